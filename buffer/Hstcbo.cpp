@@ -59,11 +59,16 @@ void THistoryComboBox::ReadIniFile() {
 
 bool THistoryComboBox::WriteIniFile() {
   if (IniSection.empty()) return true;
+  const std::optional<std::vector<std::string>> stored =
+      AddToNameHistory(HistoryFile(), IniSection, Text(), MaxHistoryLength);
+  if (stored) {
+    SetList(*stored);
+    return true;
+  }
   std::vector<std::string> list;
   for (int i = 0; i < count(); ++i) list.push_back(ToStdString(itemText(i)));
-  list = HistoryWithText(std::move(list), Text(), MaxHistoryLength);
-  SetList(list);
-  return WriteNameHistory(HistoryFile(), IniSection, list);
+  SetList(HistoryWithText(std::move(list), Text(), MaxHistoryLength));
+  return false;
 }
 
 }  // namespace buffer

@@ -21,9 +21,9 @@ class THistoryComboBox : public QComboBox {
 
   // Clears the box (list and text) and loads the list from the file.
   void ReadIniFile();
-  // Puts the current text on top of the list and stores the list; the list stays in the
-  // box. False when the file could not be written (the list in the box is updated all the
-  // same).
+  // Puts the current text on top of the list as the file holds it now (another program may
+  // have added to it) and stores the list; the list stays in the box. False when the file
+  // could not be written (the list in the box is updated all the same).
   bool WriteIniFile();
 
   std::string Text() const;

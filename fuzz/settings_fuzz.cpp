@@ -1,11 +1,13 @@
 // A settings file as a user's editor or a cut write could leave it: the dialogs' reads of
-// it, then one rewrite of a key, which must read back and leave every other section as it
-// was.
+// it, then one rewrite of a key with a value from the input (a file name, say), which must
+// read back and leave every other section as it was; a value holding a line break must be
+// refused and leave the file byte for byte.
 #include <strings.h>
 #include <unistd.h>
 
 #include <array>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "buffer/formats/SaveDispatch.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/winapi/IniFile.h"
+#include "platform/winapi/Paths.h"
 
 namespace {
 
@@ -44,6 +47,11 @@ std::vector<std::string> SectionsBut(const TIniFile& ini, const char* section) {
   return keys;
 }
 
+std::string FileText() {
+  std::ifstream in(SettingsFile(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,8 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TIniFile ini(SettingsFile());
   const auto before = SectionsBut(ini, written.section);
-  fuzz::Require(ini.WriteString(written.section, written.key, "0123"));
-  fuzz::Require(ini.ReadString(written.section, written.key, "") == "0123");
+  const std::string old = FileText();
+  const std::string value = text.substr(0, 24);
+  const bool breaksLine = value.find_first_of("\r\n") != std::string::npos;
+  fuzz::Require(ini.WriteString(written.section, written.key, value) != breaksLine);
+  if (breaksLine) {
+    fuzz::Require(FileText() == old);
+    return 0;
+  }
+  fuzz::Require(ini.ReadString(written.section, written.key, "") == winapi::StoredName(value));
   fuzz::Require(SectionsBut(ini, written.section) == before);
   return 0;
 }

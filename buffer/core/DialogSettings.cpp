@@ -1,9 +1,9 @@
 #include "buffer/core/DialogSettings.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "buffer/core/Messages.h"
+#include "platform/winapi/FileReplace.h"
 #include "platform/winapi/IniFile.h"
 
 namespace buffer {
@@ -38,7 +38,7 @@ bool SettingsWritten(const IniWriteWatch& watch) {
   if (!failure->told) {
     failure->told = true;
     ShowMessage(messages::kSettingsWriteFailed,
-                failure->file + ": " + std::strerror(failure->error));
+                failure->file + ": " + winapi::FileErrorText(failure->error));
   }
   return false;
 }

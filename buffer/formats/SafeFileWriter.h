@@ -3,9 +3,14 @@
 // name in the target's folder (so the rename cannot cross file systems); only when every
 // write and the flush to disk have worked is it renamed over the target, which therefore
 // holds either its old bytes or all the new ones. Any failure removes the temporary, leaves
-// the target as it was, and shows "Cannot save ..." naming the file and the reason.
+// the target as it was, and shows "Cannot save ..." naming the file and the reason. The
+// target is followed and checked as winapi::ReplacedFile and CheckReplaceable say: a link
+// another user could have planted, or anything but a regular file, is refused.
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/winapi/FileReplace.h"
 
 namespace formats {
 
@@ -19,10 +24,11 @@ class SafeFileWriter {
   SafeFileWriter(const SafeFileWriter&) = delete;
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-  // False when no temporary could be made (a missing or read-only folder, say); Commit
-  // then fails with that reason.
-  bool Ready() const { return ready_; }
-  // The name to write the new file under (it exists, empty, while Ready()).
+  // False when no temporary could be made (a missing or read-only folder, say) or the target
+  // is refused; Commit then fails with that reason.
+  bool Ready() const { return file_ != nullptr && createError_ == 0; }
+  // The name to write the new file under while Ready(): it opens the new file through the
+  // descriptor that created it, whatever another user does to its name in the folder.
   const std::string& TemporaryName() const { return temporary_; }
 
   // `written`: whether the writer's every write worked. Puts the new file in place and
@@ -33,12 +39,12 @@ class SafeFileWriter {
 
  private:
   bool Fail(int error);
+  int SyncToDisk() const;
 
   std::string target_;  // the path that is replaced
   std::string shown_;   // the name as the user gave it, for the box
+  std::unique_ptr<winapi::FileBeside> file_;
   std::string temporary_;
-  bool ready_ = false;
-  bool committed_ = false;
   int createError_ = 0;
   bool showFailure_ = true;
   int error_ = 0;

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/winapi/Paths.h"
@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 constexpr int kNameAttempts = 100;
 // As the system's own path resolution gives up on a loop of links.
 constexpr int kMaxLinkHops = 40;
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // 0, or the errno value of the write that failed.
 int WriteAll(int fd, std::string_view text) {
@@ -41,65 +43,108 @@ void KeepOwnerAndMode(int fd, const struct stat& existing) {
   ::fchmod(fd, existing.st_mode & 07777);
 }
 
-}  // namespace
-
-std::string ReplacedFile(const std::string& path) {
-  // Followed link by link rather than resolved, so a link to a file not made yet names the
-  // file to make instead of being replaced by it.
-  fs::path file(NativePath(path));
-  std::error_code error;
-  for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(file, error); ++hop) {
-    const fs::path target = fs::read_symlink(file, error);
-    if (error) break;
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  return file.string();
+// Root follows only its own links: any other could send its write to any file of the
+// system. Another user follows a link as the kernel does (fs.protected_symlinks): in a sticky
+// folder that anyone may write, only a link of its own or of the folder's owner.
+bool MayFollow(const fs::path& link, const struct stat& linkStatus) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return linkStatus.st_uid == 0;
+  if (linkStatus.st_uid == user) return true;
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+  const bool sharedSticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !sharedSticky || folder.st_uid == linkStatus.st_uid;
 }
 
-std::string CreateFileBeside(const std::string& target, const CreateFault& fault) {
+}  // namespace
+
+std::string FileErrorText(int error) {
+  switch (error) {
+    case kNotRegularFile: return "Not a regular file";
+    case kHeldByAnotherProgram: return "Another program holds it";
+    default: return std::strerror(error);
+  }
+}
+
+ReplacedPath ReplacedFile(const std::string& path) {
+  fs::path file(NativePath(path));
+  for (int hop = 0;; ++hop) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {file.string(), 0};
+    if (hop == kMaxLinkHops) return {file.string(), ELOOP};
+    if (!MayFollow(file, status)) return {file.string(), EACCES};
+    std::error_code error;
+    const fs::path target = fs::read_symlink(file, error);
+    if (error) return {file.string(), error.value()};
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+}
+
+int CheckReplaceable(const std::string& file) {
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISREG(status.st_mode)) return 0;
+  return S_ISLNK(status.st_mode) ? ELOOP : kNotRegularFile;
+}
+
+FileBeside::FileBeside(const std::string& target, const CreateFault& fault) : target_(target) {
   const fs::path path(target);
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   struct stat existing {};
-  const bool replaces = ::stat(target.c_str(), &existing) == 0;
+  const bool replaces = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   static unsigned counter = 0;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld.%u.saving", static_cast<long>(::getpid()), counter++);
-    const std::string name = (folder / ("." + path.filename().string() + suffix)).string();
+    const std::string name = (FolderOf(path) / ("." + path.filename().string() + suffix)).string();
     if (fault) {
       if (const int refused = fault(name); refused != 0) {
-        errno = refused;
-        return {};
+        error_ = refused;
+        return;
       }
     }
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return {};
-    if (replaces) KeepOwnerAndMode(fd, existing);
-    ::close(fd);
-    return name;
+    // Created here or not at all: O_EXCL never opens what another user put under the name.
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno == EEXIST) continue;
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    name_ = name;
+    if (replaces) KeepOwnerAndMode(fd_, existing);
+    return;
   }
-  errno = EEXIST;
-  return {};
+  error_ = EEXIST;
 }
 
-int ReplaceFileContent(const std::string& path, std::string_view text) {
-  const std::string target = ReplacedFile(path);
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-    return errno;
-  const std::string temporary = CreateFileBeside(target);
-  if (temporary.empty()) return errno;
-  int error = 0;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-  } else {
-    error = WriteAll(fd, text);
-    if (::close(fd) != 0 && error == 0) error = errno;
-  }
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary.c_str());
+FileBeside::~FileBeside() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!name_.empty()) ::unlink(name_.c_str());
+}
+
+std::string FileBeside::DescriptorPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+int FileBeside::Rename() {
+  if (fd_ < 0) return error_;
+  // Another user who may write the folder may have put something else under the name; that
+  // would be renamed over the target in place of what was written.
+  struct stat written {};
+  struct stat named {};
+  int error = ::fstat(fd_, &written) != 0 ? errno : ::lstat(name_.c_str(), &named) != 0 ? errno : 0;
+  if (error == 0 && (written.st_dev != named.st_dev || written.st_ino != named.st_ino)) error = EBUSY;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  if (error == 0 && ::rename(name_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error == 0) name_.clear();
   return error;
+}
+
+int ReplaceFileContent(const std::string& file, std::string_view text) {
+  if (const int refused = CheckReplaceable(file); refused != 0) return refused;
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return errno;
+  FileBeside beside(file);
+  if (!beside.Ready()) return beside.Error();
+  if (const int error = WriteAll(beside.Descriptor(), text); error != 0) return error;
+  return beside.Rename();
 }
 
 }  // namespace winapi

@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "platform/winapi/FileReplace.h"
 #include "platform/winapi/Paths.h"
@@ -113,18 +117,82 @@ std::vector<IniWriteWatch*>& LiveWatches() {
   return watches;
 }
 
+// Far beyond any real settings file, and small enough that a file that grows without end
+// floods no memory.
+constexpr size_t kLargestSettingsFile = size_t{16} << 20;
+// How often a rewrite tries the lock again while another program holds it.
+constexpr std::chrono::milliseconds kLockRetry{10};
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// The rest of an open file, up to the bound: 0 or the errno value of the failure.
+int ReadBounded(int fd, std::string& text) {
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got < 0 ? errno : 0;
+    if (text.size() + static_cast<size_t>(got) > kLargestSettingsFile) return EFBIG;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+// The text of a settings file: 0, ENOENT for a file that is not there, or why it cannot be
+// read. Only a regular file is opened, a device never; the open does not wait, should a FIFO
+// take the name after the check. `followLink`: whether a link at the name itself is followed.
+int ReadSettingsText(const std::string& file, bool followLink, std::string& text) {
+  struct stat status {};
+  if ((followLink ? ::stat(file.c_str(), &status) : ::lstat(file.c_str(), &status)) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return S_ISLNK(status.st_mode) ? ELOOP : winapi::kNotRegularFile;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+  if (fd < 0) return errno;
+  int error = ::fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : winapi::kNotRegularFile;
+  if (error == 0) error = ReadBounded(fd, text);
+  ::close(fd);
+  return error;
+}
+
+// The file's lines without their line ends; none when it cannot be read (`error` says why).
+std::vector<std::string> ReadSettingsLines(const std::string& file, bool followLink, int& error) {
+  std::string text;
+  error = ReadSettingsText(file, followLink, text);
+  std::vector<std::string> lines;
+  if (error != 0) return lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::chrono::milliseconds& LockWait() {
+  static std::chrono::milliseconds wait = kSettingsLockWait;
+  return wait;
+}
+
+// The folders whose lock was not had within the wait, each with the time until which a
+// rewrite tries it once instead of waiting again.
+std::map<std::string, std::chrono::steady_clock::time_point>& HeldFolders() {
+  static std::map<std::string, std::chrono::steady_clock::time_point> folders;
+  return folders;
+}
+
 // Serialises the rewrites of one settings file between programs (two consoles started in one
 // folder share History.ini). The lock is held on the file's folder, which the rename that
 // replaces the file leaves in place and which opens without a write right; where the folder
-// cannot be opened at all, the rewrite goes on unlocked, as a write to it would fail anyway.
+// cannot be opened or locked at all, the rewrite goes on unlocked, as a write to it would
+// fail anyway. Anyone who may read the folder may hold its lock, so it is waited for only
+// so long.
 class FolderLock {
  public:
   explicit FolderLock(const std::string& file) {
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    held_ = fd_ < 0 || Acquire(folder);
   }
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -132,11 +200,37 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
+  // False when another program held the lock for all of the wait.
+  bool Held() const { return held_; }
+
  private:
+  bool Acquire(const std::string& folder) {
+    using Clock = std::chrono::steady_clock;
+    auto& heldFolders = HeldFolders();
+    const auto known = heldFolders.find(folder);
+    const bool waits = known == heldFolders.end() || Clock::now() >= known->second;
+    const auto deadline = Clock::now() + (waits ? LockWait() : std::chrono::milliseconds{0});
+    for (;;) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
+        heldFolders.erase(folder);
+        return true;
+      }
+      if (Clock::now() >= deadline) break;
+      std::this_thread::sleep_for(kLockRetry);
+    }
+    if (waits) heldFolders[folder] = Clock::now() + LockWait();
+    return false;
+  }
+
   int fd_ = -1;
+  bool held_ = true;
 };
 
 }  // namespace
+
+std::chrono::milliseconds SetSettingsLockWait(std::chrono::milliseconds wait) {
+  return std::exchange(LockWait(), wait);
+}
 
 IniWriteFault SetIniWriteFault(IniWriteFault fault) {
   IniWriteFault previous = std::move(WriteFault());
@@ -154,40 +248,39 @@ IniWriteWatch::~IniWriteWatch() { std::erase(LiveWatches(), this); }
 TIniFile::TIniFile(const std::string& fileName) : path_(winapi::NativePath(fileName)) {}
 
 std::vector<std::string> TIniFile::ReadLines() const {
-  std::vector<std::string> lines;
-  std::ifstream in(path_, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  int unread = 0;  // a file that cannot be read reads as defaults
+  return ReadSettingsLines(path_, true, unread);
 }
 
 bool TIniFile::Rewrite(const std::function<bool(std::vector<std::string>&)>& change) const {
-  FolderLock lock(winapi::ReplacedFile(path_));
-  std::vector<std::string> lines = ReadLines();
-  return !change(lines) || WriteLines(lines);
+  const int error = RewriteFile(change);
+  return error == 0 || ReportWriteFailure(error);
 }
 
-bool TIniFile::WriteLines(const std::vector<std::string>& lines) const {
-  int error = WriteFault() ? WriteFault()(path_) : 0;
-  if (error == 0) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    error = winapi::ReplaceFileContent(path_, text);
-  }
-  if (error != 0) ReportWriteFailure(error);
-  return error == 0;
+int TIniFile::RewriteFile(const std::function<bool(std::vector<std::string>&)>& change) const {
+  const winapi::ReplacedPath target = winapi::ReplacedFile(path_);
+  if (target.error != 0) return target.error;
+  const FolderLock lock(target.file);
+  if (!lock.Held()) return winapi::kHeldByAnotherProgram;
+  int readError = 0;
+  std::vector<std::string> lines = ReadSettingsLines(target.file, false, readError);
+  // Written from what could not be read, the file would lose everything but this change.
+  if (readError != 0 && readError != ENOENT) return readError;
+  if (!change(lines)) return 0;
+  if (const int injected = WriteFault() ? WriteFault()(path_) : 0; injected != 0) return injected;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return winapi::ReplaceFileContent(target.file, text);
 }
 
-void TIniFile::ReportWriteFailure(int error) const {
+bool TIniFile::ReportWriteFailure(int error) const {
   std::shared_ptr<IniWriteFailure> failure;
   for (IniWriteWatch* watch : LiveWatches()) {
     if (watch->path_ != path_ || watch->failure_) continue;
     if (!failure) failure = std::make_shared<IniWriteFailure>(IniWriteFailure{path_, error});
     watch->failure_ = failure;
   }
+  return false;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -212,6 +305,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 
 bool TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return ReportWriteFailure(EINVAL);
   return Rewrite([&](std::vector<std::string>& lines) {
     std::string line = key + "=" + value;
     auto span = FindSection(lines, section);
@@ -264,14 +358,29 @@ bool TIniFile::EraseSection(const std::string& section) {
 }
 
 bool TIniFile::ReplaceSection(const std::string& section,
-                              const std::vector<std::pair<std::string, std::string>>& entries) {
-  return Rewrite([&](std::vector<std::string>& lines) {
+                              const std::function<SectionEntries(const SectionValue& value)>& entries) {
+  if (HasLineBreak(section)) return ReportWriteFailure(EINVAL);
+  int refused = 0;
+  const bool written = Rewrite([&](std::vector<std::string>& lines) {
+    const SectionValue value = [&](const std::string& key) {
+      const auto span = FindSection(lines, section);
+      const auto at = span ? FindKey(lines, *span, key) : std::nullopt;
+      return at ? ParseEntry(lines[*at])->value : std::string();
+    };
+    const SectionEntries made = entries(value);
+    if (std::any_of(made.begin(), made.end(), [](const auto& entry) {
+          return HasLineBreak(entry.first) || HasLineBreak(entry.second);
+        })) {
+      refused = EINVAL;
+      return false;
+    }
     const bool erased = EraseSpan(lines, section);
-    if (entries.empty()) return erased;
+    if (made.empty()) return erased;
     lines.push_back("[" + section + "]");
-    for (const auto& [key, value] : entries) lines.push_back(key + "=" + value);
+    for (const auto& [key, text] : made) lines.push_back(key + "=" + text);
     return true;
   });
+  return refused != 0 ? ReportWriteFailure(refused) : written;
 }
 
 bool TIniFile::DeleteKey(const std::string& section, const std::string& key) {

@@ -3,6 +3,11 @@
 // names compare without case, values are trimmed on read, integers are decimal with the
 // default for anything else, a missing file reads as defaults, and every call reads or
 // writes the file itself, so a write by one form is seen by the next read of another.
+//
+// A settings file lies in a folder other users and programs share, so it is untrusted input:
+// anything but a regular file (a FIFO, a device) reads as missing and is never written, a
+// file is read only up to a bound, and a rewrite waits only so long for another program.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +28,9 @@ class TIniFile {
   // Replaces the value in place when the key exists; otherwise appends the key to its
   // section, or the section to the file. Returns false when the file cannot be written; the
   // file then holds exactly what it held before, and every IniWriteWatch of it hears why.
+  // A name or value holding a line break would write lines of its own: it is refused
+  // (EINVAL) like any other failed write. So is a rewrite of a file that exists but could
+  // not be read, which would lose what it holds.
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key, int value);
   bool WriteBool(const std::string& section, const std::string& key, bool value);
@@ -32,10 +40,15 @@ class TIniFile {
   // The key names of a section, in file order.
   std::vector<std::string> ReadSection(const std::string& section) const;
   bool EraseSection(const std::string& section);
-  // The section, with the keys and values given in their order, moved to the end of the file
-  // in one rewrite (none left when there are none), so a failure keeps the old section whole.
+  using SectionEntries = std::vector<std::pair<std::string, std::string>>;
+  // A value of the section as the file holds it at the rewrite, "" for none.
+  using SectionValue = std::function<std::string(const std::string& key)>;
+  // The section, with the keys and values `entries` makes of what it holds at the rewrite,
+  // moved to the end of the file in one rewrite (none left when there are none): a failure
+  // keeps the old section whole, and another program's write made since this one last read
+  // the file is seen rather than undone.
   bool ReplaceSection(const std::string& section,
-                      const std::vector<std::pair<std::string, std::string>>& entries);
+                      const std::function<SectionEntries(const SectionValue& value)>& entries);
   bool DeleteKey(const std::string& section, const std::string& key);
 
  private:
@@ -43,9 +56,10 @@ class TIniFile {
   // One read, change and rewrite of the file that no other program's rewrite interleaves
   // with. `change` returns false when the file needs no rewrite.
   bool Rewrite(const std::function<bool(std::vector<std::string>&)>& change) const;
-  bool WriteLines(const std::vector<std::string>& lines) const;
-  // Tells every live watch of this file of a failed write.
-  void ReportWriteFailure(int error) const;
+  // 0, or the errno value of the step of Rewrite that failed.
+  int RewriteFile(const std::function<bool(std::vector<std::string>&)>& change) const;
+  // Tells every live watch of this file of a failed write; returns false.
+  bool ReportWriteFailure(int error) const;
 
   std::string path_;
 };
@@ -82,3 +96,11 @@ class IniWriteWatch {
 using IniWriteFault = std::function<int(const std::string& path)>;
 // Returns the previous fault.
 IniWriteFault SetIniWriteFault(IniWriteFault fault);
+
+// How long a rewrite waits while another program holds the lock on its file's folder. Other
+// programs' rewrites take milliseconds; past this, the write fails as held by another
+// program, and further rewrites of that folder try once, without waiting, for as long again,
+// so a command of many writes keeps the window still no longer.
+inline constexpr std::chrono::milliseconds kSettingsLockWait{3000};
+// Replaces the wait (tests, which must not wait seconds); returns the previous one.
+std::chrono::milliseconds SetSettingsLockWait(std::chrono::milliseconds wait);

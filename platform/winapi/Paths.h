@@ -13,6 +13,21 @@ std::string NativePath(std::string path);
 // A '\\' stays as typed: NativePath makes it a separator when the name is opened.
 std::string StoredName(const std::string& typed);
 
+// Where a file name comes from: typed (or taken from a name history, which holds typed names),
+// or picked in a file browser or listed from a folder, the name of a file as it stands.
+enum class NameSource { Typed, Picked };
+
+// Whether the settings file hands `name` on whole, so that the command reaches the file it
+// names: no control character (below 0x20, or 0x7F) anywhere, as a line break would end its
+// line and write lines of its own. A picked name must also come back unchanged: no blank at
+// either end (the file drops them) and no '\\' (taken for a folder). A typed name is checked
+// as StoredName gives it, and its '\\' is meant as a folder.
+bool SettingsCarryName(const std::string& name, NameSource source);
+
+// The name with each control character shown as its picture (U+2400 on, U+2421 for 0x7F),
+// so that a box naming it shows where it is.
+std::string VisibleName(const std::string& name);
+
 // The process's current directory, without a trailing separator.
 std::string CurrentDirectory();
 

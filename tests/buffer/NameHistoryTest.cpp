@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a", "b"}},
         HistoryCase{"limit 0 keeps the text alone", {"a", "b"}, "t", 0, {"t"}},
         HistoryCase{"limit 0 and no text keep the first entry", {"a", "b"}, "", 0, {"a"}},
-        HistoryCase{"limit 1 with a repeated text", {"t", "u"}, "t", 1, {"t"}}),
+        HistoryCase{"limit 1 with a repeated text", {"t", "u"}, "t", 1, {"t"}},
+        HistoryCase{"a text with a control character is not kept", {"a"}, "x\ty", 10, {"a"}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 class HistoryComboBoxTest : public ::testing::Test {
@@ -95,6 +96,20 @@ TEST_F(HistoryComboBoxTest, ReadsToTheFirstGapQuietlyAndWritesTheWholeSection) {
   box_.SetText("c");
   EXPECT_TRUE(box_.WriteIniFile());
   EXPECT_EQ(dir_.Read("QZ_HOME.INI").find("=c"), std::string::npos) << "no section, no write";
+}
+
+// Two programs share the file: each puts its name on top of the list as the file holds it at
+// the write, so a name the other added since this box read the list stays. A name the settings
+// file could not carry whole is never shown.
+TEST_F(HistoryComboBoxTest, ANameIsAddedToTheListAsTheFileHoldsItAtTheWrite) {
+  dir_.Write("QZ_HOME.INI", "[BinaryEditLoadFileHistory]\nH0=x.bin\nH1=bad\x01.bin\nH2=w.bin\n");
+  box_.ReadIniFile();
+  EXPECT_EQ(Items(), (Names{"x.bin", "w.bin"}));
+  ASSERT_TRUE(AddToNameHistory(box_.IniFileName, box_.IniSection, "y.bin", 10));  // the other program
+  box_.SetText("z.bin");
+  EXPECT_TRUE(box_.WriteIniFile());
+  EXPECT_EQ(Items(), (Names{"z.bin", "y.bin", "x.bin", "w.bin"}));
+  EXPECT_EQ(ReadNameHistory(box_.IniFileName, box_.IniSection, 10), Items());
 }
 
 TEST_F(HistoryComboBoxTest, TheDefaultFileIsTheProgramsPathWithIni) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -136,6 +137,29 @@ TEST_P(SafeSaveTest, AFileSizeLimitThatStopsTheWritesKeepsTheOldFile) {
   EXPECT_EQ(boxes.boxes()[0].text, "Cannot save \"" + Target() + "\": File too large");
 }
 
+// Another user who may write the folder swaps the new file for a link to a file of root's as
+// soon as it is made: every writer still writes the file it made, the victim keeps its bytes,
+// and the save fails instead of renaming the link over the target.
+TEST_P(SafeSaveTest, ANewFileSwappedForALinkWritesNeitherTheLinkNorTheTarget) {
+  dir_.Write("victim", "root's own");
+  winapi::ScriptedMessageBoxes boxes;
+  SetFileFault([&](FileCall call, const std::string&) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      const std::string name = entry.path().filename().string();
+      if (call != FileCall::Open || name.find(".saving") == std::string::npos || entry.is_symlink()) continue;
+      std::filesystem::remove(entry.path());
+      std::filesystem::create_symlink(dir_.File("victim"), entry.path());
+    }
+    return 0;
+  });
+  EXPECT_FALSE(Save());
+  SetFileFault({});
+  EXPECT_EQ(dir_.Read("victim"), "root's own");
+  EXPECT_EQ(dir_.Read("target"), "the old file");
+  EXPECT_FALSE(std::filesystem::is_symlink(Target()));
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, SafeSaveTest, ::testing::ValuesIn(Writers()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,6 +189,36 @@ TEST(SafeFileWriterTest, AFolderThatCannotTakeTheFileGetsNone) {
     EXPECT_EQ(dir.Read("ro/old.tek"), "old");
     EXPECT_EQ(boxes.boxes().size(), 1u);
   }
+}
+
+// A target that is not a regular file, or that root would reach through another user's link,
+// is refused with the box, without waiting, and stays what it was.
+TEST(SafeFileWriterTest, OnlyARegularFileIsReplacedAndRootFollowsOnlyItsOwnLinks) {
+  TempDir dir;
+  ::mkfifo(dir.File("fifo.bin").c_str(), 0666);
+  const std::vector<uint8_t> block(0x100, 0xAB);
+  {
+    winapi::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(WriteBinaryFile(dir.File("fifo.bin"), 0x20, 0, block));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo.bin")));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Cannot save \"" + dir.File("fifo.bin") + "\": Not a regular file");
+  }
+  if (::geteuid() != 0) return;
+  dir.Write("root.conf", "root's own");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  const std::string link = dir.File("planted.bin");
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::symlink(dir.File("root.conf").c_str(), link.c_str()) == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  winapi::ScriptedMessageBoxes boxes;
+  EXPECT_FALSE(WriteBinaryFile(link, 0x20, 0, block));
+  EXPECT_EQ(dir.Read("root.conf"), "root's own");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Cannot save \"" + link + "\": Permission denied");
 }
 
 TEST(SafeFileWriterTest, ALinkedTargetIsSavedWhereItPointsAndTheLinkStays) {

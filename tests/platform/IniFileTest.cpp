@@ -1,13 +1,19 @@
 #include "platform/winapi/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+
+#include "platform/winapi/FileReplace.h"
 
 #include "tests/support/TempDir.h"
 
@@ -18,6 +24,27 @@ class IniFileTest : public ::testing::Test {
   TempDir dir;
   std::string path = dir.File("History.ini");
 };
+
+// Runs `body` in a child process that is user and group 65534 (nobody): its exit status.
+int AsNobody(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A write's failure as a watch of the file hears it: the errno value, 0 for a write that worked.
+int WriteFailure(const std::string& path, const std::function<bool(TIniFile&)>& write) {
+  IniWriteWatch watch(path);
+  TIniFile ini(path);
+  const bool written = write(ini);
+  const int error = watch.Failure() ? watch.Failure()->error : 0;
+  return written == (error == 0) ? error : -1;
+}
 
 TEST_F(IniFileTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
   TIniFile ini(path);
@@ -81,6 +108,25 @@ TEST_F(IniFileTest, ValuesAreStoredExactlyAsGiven) {
   ini.WriteString("S", "Quoted", "\"a = b\"");
   EXPECT_EQ(ini.ReadString("S", "Path", ""), "C:\\data\\x.hex");
   EXPECT_EQ(ini.ReadString("S", "Quoted", ""), "\"a = b\"");
+}
+
+// A line break would end the line and write keys of its own: the write fails instead, as a
+// write to a full disk does, and the file holds what it held.
+TEST_F(IniFileTest, ALineBreakInASectionKeyOrValueIsAFailedWrite) {
+  dir.Write("History.ini", "[System]\r\nDataPort=378\r\n");
+  const std::string injected = "a.bin\r\n[System]\nDataPort=3BC";
+  const std::function<bool(TIniFile&)> writes[] = {
+      [&](TIniFile& ini) { return ini.WriteString("LoadDlg", "Name", injected); },
+      [&](TIniFile& ini) { return ini.WriteString("LoadDlg", injected, "1"); },
+      [&](TIniFile& ini) { return ini.WriteString(injected, "Name", "1"); },
+      [&](TIniFile& ini) {
+        return ini.ReplaceSection("History", [&](const TIniFile::SectionValue&) {
+          return TIniFile::SectionEntries{{"H0", "ok.bin"}, {"H1", injected}};
+        });
+      },
+  };
+  for (const auto& write : writes) EXPECT_EQ(WriteFailure(path, write), EINVAL);
+  EXPECT_EQ(dir.Read("History.ini"), "[System]\r\nDataPort=378\r\n");
 }
 
 TEST_F(IniFileTest, SectionsAndKeysCanBeListedAndRemoved) {
@@ -238,5 +284,147 @@ TEST_F(IniFileTest, TwoProgramsRewritingOneFileLoseNoKey) {
   for (const char* section : {"FillDataDlg", "LoadDlg"})
     EXPECT_EQ(ini.ReadSection(section).size(), static_cast<size_t>(kKeys)) << section;
 }
+
+// Settings files as another user or program may leave them in a shared folder. Each is read
+// as missing, without waiting, and the write fails without touching what is there: no link
+// another user planted is followed by root, nothing but a regular file is replaced, a file
+// that cannot be read is not written from nothing, another program's lock is waited for only
+// as long as the bound, and no value writes lines of its own.
+struct UntrustedFileCase {
+  const char* what;
+  // Makes the scene in the folder; returns the settings file's path.
+  std::function<std::string(TempDir& dir)> make;
+  int error;
+  bool writtenByNobody;
+  // What must still stand after the write.
+  std::function<bool(TempDir& dir)> kept;
+};
+
+class UntrustedSettingsFileTest : public IniFileTest, public ::testing::WithParamInterface<UntrustedFileCase> {};
+
+TEST_P(UntrustedSettingsFileTest, ReadsAsMissingAndIsNeitherWaitedOnNorWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the scenes need root and a second user";
+  const UntrustedFileCase& c = GetParam();
+  const std::string file = c.make(dir);
+  const auto write = [&file] {
+    return WriteFailure(file, [](TIniFile& ini) { return ini.WriteString("LoadDlg", "OK", "0"); });
+  };
+  if (c.writtenByNobody) {
+    EXPECT_EQ(AsNobody([&] { return TIniFile(file).ReadString("GangTool", "Active", "none") == "none" ? write() : 99; }),
+              c.error);
+  } else {
+    EXPECT_EQ(TIniFile(file).ReadString("GangTool", "Active", "none"), "none");
+    EXPECT_EQ(write(), c.error);
+  }
+  EXPECT_TRUE(c.kept(dir));
+}
+
+std::string RootOnlyFile(TempDir& dir) {
+  dir.Write("secret.conf", "secret");
+  ::chmod(dir.File("secret.conf").c_str(), 0600);
+  return dir.File("secret.conf");
+}
+
+// A folder of `mode` that user 65534 owns or, with `shared`, root owns and anyone may write.
+std::string FolderFor(TempDir& dir, const char* name, mode_t mode, bool shared) {
+  std::filesystem::create_directories(dir.File(name));
+  ::chown(dir.File(name).c_str(), shared ? 0 : 65534, shared ? 0 : 65534);
+  ::chmod(dir.File(name).c_str(), mode);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  return dir.File(name);
+}
+
+std::string LinkOfNobody(const std::string& folder, const std::string& target) {
+  const std::string link = folder + "/History.ini";
+  return AsNobody([&] { return ::symlink(target.c_str(), link.c_str()); }) == 0 ? link : "";
+}
+
+bool Unchanged(TempDir& dir, const char* name, const char* text) { return dir.Read(name) == text; }
+
+// A child holds the folder's lock until the test ends.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& folder) {
+    int locked[2];
+    if (::pipe(locked) != 0 || ::pipe(release_) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(release_[1]);  // so that the test's close is the end of the pipe
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      char byte = ::flock(fd, LOCK_EX) == 0 ? 'L' : 'E';
+      if (::write(locked[1], &byte, 1) != 1 || ::read(release_[0], &byte, 1) < 0) ::_exit(1);
+      ::_exit(0);
+    }
+    char byte = 0;
+    held_ = ::read(locked[0], &byte, 1) == 1 && byte == 'L';
+    ::close(release_[0]);
+    ::close(locked[0]);
+    ::close(locked[1]);
+  }
+  ~HeldLock() {
+    ::close(release_[1]);
+    ::waitpid(child_, nullptr, 0);
+  }
+  bool held() const { return held_; }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t child_ = -1;
+  bool held_ = false;
+};
+
+std::unique_ptr<HeldLock>& LockOfAnotherProgram() {
+  static std::unique_ptr<HeldLock> lock;
+  return lock;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, UntrustedSettingsFileTest,
+    ::testing::Values(
+        UntrustedFileCase{"a link of another user in a sticky folder anyone may write, to a root-only file",
+                          [](TempDir& dir) { return LinkOfNobody(FolderFor(dir, "shared", 01777, true), RootOnlyFile(dir)); },
+                          EACCES, false, [](TempDir& dir) { return Unchanged(dir, "secret.conf", "secret"); }},
+        UntrustedFileCase{"a dangling link of another user in that user's own folder",
+                          [](TempDir& dir) { return LinkOfNobody(FolderFor(dir, "run", 0755, false), dir.File("planted.conf")); },
+                          EACCES, false, [](TempDir& dir) { return !std::filesystem::exists(dir.File("planted.conf")); }},
+        UntrustedFileCase{"root's link to a device node",
+                          [](TempDir& dir) {
+                            ::mknod(dir.File("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5));
+                            std::filesystem::create_symlink(dir.File("zero"), dir.File("History.ini"));
+                            return dir.File("History.ini");
+                          },
+                          winapi::kNotRegularFile, false,
+                          [](TempDir& dir) { return std::filesystem::is_character_file(dir.File("zero")); }},
+        UntrustedFileCase{"a FIFO",
+                          [](TempDir& dir) {
+                            ::mkfifo(dir.File("History.ini").c_str(), 0666);
+                            return dir.File("History.ini");
+                          },
+                          winapi::kNotRegularFile, false,
+                          [](TempDir& dir) { return std::filesystem::is_fifo(dir.File("History.ini")); }},
+        UntrustedFileCase{"a file its user may write but not read",
+                          [](TempDir& dir) {
+                            const std::string file = FolderFor(dir, "own", 0755, false) + "/History.ini";
+                            dir.Write("own/History.ini", "[GangTool]\r\nActive=1\r\n");
+                            ::chown(file.c_str(), 65534, 65534);
+                            ::chmod(file.c_str(), 0200);
+                            return file;
+                          },
+                          EACCES, true,
+                          [](TempDir& dir) { return Unchanged(dir, "own/History.ini", "[GangTool]\r\nActive=1\r\n"); }},
+        UntrustedFileCase{"a folder whose lock another program holds past the bound",
+                          [](TempDir& dir) {
+                            dir.Write("held/History.ini", "[S]\r\nK=1\r\n");
+                            LockOfAnotherProgram() = std::make_unique<HeldLock>(dir.File("held"));
+                            SetSettingsLockWait(std::chrono::milliseconds{0});
+                            return LockOfAnotherProgram()->held() ? dir.File("held/History.ini") : "";
+                          },
+                          winapi::kHeldByAnotherProgram, false,
+                          [](TempDir& dir) {
+                            SetSettingsLockWait(kSettingsLockWait);
+                            LockOfAnotherProgram().reset();
+                            return Unchanged(dir, "held/History.ini", "[S]\r\nK=1\r\n");
+                          }}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
