@@ -211,12 +211,16 @@ void TLoadDlg::BitBtn1Click() {
   std::unique_ptr<QFileDialog> browse = BrowseFile(this, profile_);
   if (browse->exec() != QDialog::Accepted || browse->selectedFiles().isEmpty()) return;
   std::string name = winapi::NameBytes(browse->selectedFiles().front());
+  // The file as it stands: a name the settings file would change names another file.
+  if (!CheckNameStorable(name, winapi::NameSource::Picked)) return;
   NameEdit->SetText(name);
   ShowSourceRange(name);
 }
 
 void TLoadDlg::BitBtn2Click() {
-  LoadDialogEntries entries{TakeStoredName(*NameEdit),
+  const std::string name = TakeStoredName(*NameEdit);
+  if (!CheckNameStorable(name, winapi::NameSource::Typed)) return;
+  LoadDialogEntries entries{name,
                             TextOf(SourceSAdd),
                             TextOf(SourceEAdd),
                             TextOf(DistSAdd),

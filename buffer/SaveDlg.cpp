@@ -143,11 +143,15 @@ void TLoadSaveDlg::BitBtn1Click() {
   const QFileInfo picked(browse->selectedFiles().front());
   // No read-only file is taken as a target.
   if (picked.exists() && !picked.isWritable()) return;
-  NameEdit->SetText(winapi::NameBytes(picked.absoluteFilePath()));
+  const std::string name = winapi::NameBytes(picked.absoluteFilePath());
+  // The file as it stands: a name the settings file would change names another file.
+  if (!CheckNameStorable(name, winapi::NameSource::Picked)) return;
+  NameEdit->SetText(name);
 }
 
 void TLoadSaveDlg::BitBtn2Click() {
   const std::string name = TakeStoredName(*NameEdit);
+  if (!CheckNameStorable(name, winapi::NameSource::Typed)) return;
   if (CheckFileExists(name, false) && ShowMessage(kOverwriteQuestion) != winapi::IDOK) return;
   const auto range = CheckRange(range_->Texts(), info_.BufSize, kSaveRangeLayout);
   if (!range) return;

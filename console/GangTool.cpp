@@ -16,6 +16,7 @@
 #include "buffer/DialogPlacement.h"
 #include "buffer/DumpEdit.h"
 #include "buffer/LoadDispatcher.h"
+#include "buffer/core/FileChecks.h"
 #include "buffer/core/Messages.h"
 #include "buffer/core/SettingsPath.h"
 #include "console/Qz_M_Unit.h"
@@ -315,10 +316,7 @@ void TGangTools::AddToQueue(const std::vector<size_t>& rows) {
     const std::string path = directory_ + (directory_ == "/" ? "" : "/") + name;
     if (!winapi::NameReadsBack(name)) {
       buffer::ShowMessage(kNameNotText, path);
-    } else if (winapi::NativePath(path) != path) {
-      // The program reads '\\' in a path as a folder: the file would not be found again.
-      winapi::MessageBox(nullptr, console::UnstorableNameText(path), console::kWrongCaption, winapi::MB_OK);
-    } else {
+    } else if (buffer::CheckNameStorable(path, winapi::NameSource::Picked)) {
       names.push_back(name);
     }
   }

@@ -42,4 +42,16 @@ bool CheckFileExists(const std::string& name, bool showMessage) {
   return false;
 }
 
+std::string UnstorableNameText(const std::string& name) {
+  return "\nCan NOT use a file whose name holds a control character,\n"
+         "or begins or ends with a blank or holds a '\\':\n\"" +
+         winapi::VisibleName(name) + "\"\n\n";
+}
+
+bool CheckNameStorable(const std::string& name, winapi::NameSource source) {
+  if (winapi::SettingsCarryName(name, source)) return true;
+  winapi::MessageBox(nullptr, UnstorableNameText(name), kUnstorableNameCaption, winapi::MB_OK);
+  return false;
+}
+
 }  // namespace buffer

@@ -29,10 +29,6 @@ class GangJobs::Inside {
   int& depth_;
 };
 
-std::string UnstorableNameText(const std::string& path) {
-  return "\nCan NOT load a file whose name begins or ends\nwith a blank or holds a '\\':\n" + path + "\n\n";
-}
-
 bool WriteJobLoadKeys(const std::string& settingsPath, const std::string& path, int32_t size) {
   TIniFile ini(settingsPath);
   const char* section = buffer::kLoadDlgSection;
@@ -59,10 +55,10 @@ bool GangJobs::Start(JobQueue& queue, const std::string& settingsPath) {
     ShowBox(kFileMissingText, kWrongCaption);
     return false;
   }
-  // The load reads the name back from the settings file, which drops blanks at its ends, and
-  // takes '\\' for a folder: such a name would load another file, or none.
-  if (winapi::NativePath(winapi::StoredName(path)) != path) {
-    ShowBox(UnstorableNameText(path), kWrongCaption);
+  // The load reads the name back from the settings file: a name it cannot carry whole would
+  // load another file, or none.
+  if (!winapi::SettingsCarryName(path, winapi::NameSource::Picked)) {
+    ShowBox(buffer::UnstorableNameText(path), buffer::kUnstorableNameCaption);
     return false;
   }
   // An empty file would leave the last file's data in the buffer for this job.

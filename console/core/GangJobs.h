@@ -40,9 +40,6 @@ class GangJobSite {
 
 inline constexpr const char* kFileMissingText = "\nCan NOT Find file\nPlease check the path of file\n\n";
 inline constexpr const char* kFileEmptyText = "\nThe file is empty\nPlease check the file\n\n";
-// The box for a file whose path the settings file cannot hand the load whole: a blank at
-// either end is dropped when it is read back, and a '\\' is taken for a folder.
-std::string UnstorableNameText(const std::string& path);
 inline constexpr const char* kWrongCaption = "Wrong";
 inline constexpr const char* kTimeOutText = "Time out!!\n\nChecking connection..";
 inline constexpr const char* kTimeOutCaption = "Warning";

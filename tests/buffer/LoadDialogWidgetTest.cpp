@@ -15,6 +15,7 @@
 #include "buffer/DumpEdit.h"
 #include "buffer/LoadDialog.h"
 #include "buffer/core/DialogSettings.h"
+#include "buffer/core/FileChecks.h"
 #include "buffer/core/LoadDialogRules.h"
 #include "platform/winapi/IniFile.h"
 #include "platform/winapi/Paths.h"
@@ -308,6 +309,68 @@ TEST_F(LoadDialogWidgetTest, ALongPathLeavesTheWindowsWithinTheScreen) {
   EXPECT_EQ(form.InfoPages().LastLoadFileNameLabel->toolTip().toStdString(), name);
   InstallToolDialog(ToolCommand::Load, nullptr);
   InstallToolAction(ToolCommand::Load, nullptr);
+}
+
+// Names picked in Browse that the settings file would hand the load as another name (its
+// namesake beside it holds other bytes) or as lines of its own: the box names each and the
+// dialog keeps the name it had, so Load reaches none of them. A picked UTF-8 name reaches its
+// file; a typed name with blanks at its ends keeps the range typed beside it; a typed name
+// with a line break is refused and nothing is written.
+TEST_F(LoadDialogWidgetTest, NamesTheSettingsFileCannotCarryAreRefusedByName) {
+  struct Picked {
+    const char* file;
+    const char* namesake;  // the file the settings file would name
+  };
+  const Picked refused[] = {{"a.bin\nb", "a.bin"}, {"t.bin ", "t.bin"}, {"back\\slash.bin", "back/slash.bin"}};
+  const Picked accepted[] = {{"donn\xC3\xA9" "es.bin", nullptr}};
+  for (const Picked& p : refused) {
+    dir_.Write(std::string("pick/") + p.file, std::string(0x20, 'B'));
+    dir_.Write(std::string("pick/") + p.namesake, std::string(0x40, 'A'));
+  }
+  dir_.Write(std::string("pick/") + accepted[0].file, std::string(0x30, 'U'));
+  TLoadDlg dialog;
+  dialog.show();
+  auto pick = [&](const std::string& file) {
+    QTimer::singleShot(0, [&] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(files, nullptr);
+      files->setDirectory(QString::fromStdString(dir_.File("pick")));
+      files->selectFile(QString::fromUtf8(file.c_str()));
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+  };
+  for (const Picked& p : refused) {
+    boxes_.Clear();
+    pick(p.file);
+    ASSERT_EQ(boxes_.boxes().size(), 1u) << p.file;
+    EXPECT_EQ(boxes_.boxes()[0].text, UnstorableNameText(dir_.File(std::string("pick/") + p.file)));
+    EXPECT_EQ(boxes_.boxes()[0].caption, "Wrong");
+    EXPECT_EQ(dialog.NameEdit->Text(), "None") << p.file;
+  }
+  EXPECT_NE(boxes_.boxes()[0].text.find("\"" + dir_.File("pick/back\\slash.bin") + "\""), std::string::npos);
+
+  pick(accepted[0].file);
+  EXPECT_EQ(dialog.NameEdit->Text(), dir_.File(std::string("pick/") + accepted[0].file));
+  EXPECT_EQ(dialog.SourceEAdd->text(), "00002F");
+
+  boxes_.Clear();
+  dialog.NameEdit->SetText(dir_.File("pick/a.bin") + "\nb");
+  QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, UnstorableNameText(dir_.File("pick/a.bin\nb")));
+  EXPECT_NE(boxes_.boxes()[0].text.find("a.bin\u240Ab"), std::string::npos);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(LoadKey("Name"), "-");
+
+  dialog.NameEdit->SetText(dir_.File("data.bin") + " ");
+  Click(dialog.FormatGroup, kFormatBinary);
+  Retype(dialog.SourceEAdd, "7F");
+  QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(LoadKey("Name"), dir_.File("data.bin"));
+  EXPECT_EQ(LoadKey("SourceEAdd"), "127") << "the range typed beside the name stands";
+  EXPECT_EQ(reported_, std::vector<std::string>{dir_.File("data.bin")});
 }
 
 }  // namespace

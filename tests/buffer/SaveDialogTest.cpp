@@ -19,6 +19,7 @@
 #include "buffer/RadioGroup.h"
 #include "buffer/SaveDlg.h"
 #include "buffer/core/DialogSettings.h"
+#include "buffer/core/FileChecks.h"
 #include "buffer/core/HexText.h"
 #include "buffer/core/Progress.h"
 #include "buffer/core/SettingsPath.h"
@@ -151,6 +152,8 @@ TEST_F(SaveDialogTest, SaveChecksRunInOrderAndOnlyAPassWritesTheKeys) {
       // is the file saved.
       {" " + oldName + "\t ", {winapi::IDOK}, "000010", "00001F", 0, {overwrite}, true, oldName},
       {oldName, {winapi::IDOK}, "000010", "000010", 0, {overwrite, notBelowEnd}, false},
+      // The settings file would hand the save "old.bin" and a line of its own.
+      {oldName + "\nnew", {}, "000010", "00001F", 0, {{UnstorableNameText(oldName + "\nnew"), "Wrong"}}, false},
       {oldName, {winapi::IDOK}, "000010", "00001F", 0, {overwrite}, true},
       {newName, {}, "000020", "000010", 0, {notBelowEnd}, false},
       {newName, {}, "000000", "100000", 0, {notBelowSize}, false},  // end = BufSize

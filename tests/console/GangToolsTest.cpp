@@ -14,6 +14,7 @@
 
 #include "buffer/DumpEdit.h"
 #include "buffer/core/Checksum.h"
+#include "buffer/core/FileChecks.h"
 #include "buffer/core/HexText.h"
 #include "buffer/core/LoadFormat.h"
 #include "buffer/formats/FileFaults.h"
@@ -22,6 +23,7 @@
 #include "platform/portio/PortDriver.h"
 #include "platform/portio/VirtualPortBackend.h"
 #include "platform/winapi/Clock.h"
+#include "platform/winapi/IniFile.h"
 #include "platform/winapi/ScriptedMessageBoxes.h"
 #include "programmer/VirtualProgrammer.h"
 #include "tests/support/ForwardingDevice.h"
@@ -292,7 +294,7 @@ TEST_F(GangToolsTest, FormChecksItsEntriesAndRepeatsTheLastJob) {
   dir_.Write("slash/back\\slash.bin", "x");
   Queue("slash");
   ASSERT_EQ(boxes_.boxes().size(), 4u);
-  EXPECT_EQ(boxes_.boxes()[3].text, console::UnstorableNameText(dir_.File("slash/back\\slash.bin")));
+  EXPECT_EQ(boxes_.boxes()[3].text, buffer::UnstorableNameText(dir_.File("slash/back\\slash.bin")));
   EXPECT_EQ(tools_.GangToolListBox1->count(), 1);
 }
 
@@ -307,17 +309,13 @@ TEST_F(GangToolsTest, StartShowsOneBoxForAFileItCannotLoadAndKeepsTheItem) {
     int32_t lastLoadFormat;
     std::string text;
     const char* caption;
-    const char* namesake = nullptr;  // made once the file is queued
   };
-  const std::string trailing = dir_.File("refused/trail.bin /trail.bin ");
   const std::vector<Case> cases = {
       {"gone.bin", 0x10, true, 0, "\nCan NOT Find file\nPlease check the path of file\n\n", "Wrong"},
       {"empty.bin", 0, false, 0, "\nThe file is empty\nPlease check the file\n\n", "Wrong"},
       // Sparse: nothing is written to the disk.
       {"huge.bin", 0x7FFFFC00, false, 0, "Memory error.", "Load BIN File"},
       {"plain.bin", 0x10, false, 4, "File is not Intel Hex format !", "ERROR !"},
-      // The settings file would hand the load "trail.bin": the file queued is refused, by name.
-      {"trail.bin ", 0x10, false, 0, console::UnstorableNameText(trailing), "Wrong", "trail.bin"},
   };
   for (const Case& c : cases) {
     const std::string folder = std::string("refused/") + c.file;
@@ -327,7 +325,6 @@ TEST_F(GangToolsTest, StartShowsOneBoxForAFileItCannotLoadAndKeepsTheItem) {
     tools_.GangToolDelAllButtonClick();
     Queue(folder);
     if (c.gone) std::filesystem::remove(path);
-    if (c.namesake) dir_.Write(folder + "/" + c.namesake, "namesake");
     buffer::SetLastLoadFormat(c.lastLoadFormat);
     boxes_.Clear();
     tools_.GangToolStartButtonClick();
@@ -340,6 +337,57 @@ TEST_F(GangToolsTest, StartShowsOneBoxForAFileItCannotLoadAndKeepsTheItem) {
     ASSERT_EQ(tools_.GangToolListBox1->count(), 1);
     EXPECT_EQ(tools_.GangToolListBox1->item(0)->text(), c.file);
   }
+}
+
+// Names a Linux folder may hold that the settings file would hand the load as another name,
+// or as lines of its own: Select refuses each by name, its line breaks shown, and nothing is
+// queued, programmed or written to History.ini, whatever the namesake beside it holds.
+TEST_F(GangToolsTest, SelectRefusesByNameAFileTheSettingsFileCannotCarry) {
+  struct Case {
+    const char* file;
+    const char* namesake;
+    const char* shown;  // in the box, after the folder
+  };
+  const Case cases[] = {
+      {"a.bin\nb", "a.bin", "a.bin\u240Ab"},
+      {"c.bin\n[System]\nDataPort=3BC\n[GangTool]\nActive=0\nX", "c.bin",
+       "c.bin\u240A[System]\u240ADataPort=3BC\u240A[GangTool]\u240AActive=0\u240AX"},
+      {"tab\tin.bin", nullptr, "tab\u2409in.bin"},
+      {"trail.bin ", "trail.bin", "trail.bin "},
+  };
+  TIniFile settings(dir_.File("History.ini"));
+  ASSERT_TRUE(settings.WriteString("System", "DataPort", "378") && settings.WriteInteger("GangTool", "Active", 1));
+  for (const Case& c : cases) {
+    const std::string folder = dir_.File("names/" + std::to_string(&c - cases));
+    dir_.Write(folder.substr(dir_.path().string().size() + 1) + "/" + c.file, std::string(0x40, 'B'));
+    if (c.namesake) dir_.Write(folder.substr(dir_.path().string().size() + 1) + "/" + c.namesake, std::string(0x40, 'A'));
+    tools_.SetDirectory(folder);
+    for (int i = 0; i < tools_.GangToolFileListBox1->count(); ++i) {
+      QListWidgetItem* item = tools_.GangToolFileListBox1->item(i);
+      item->setSelected(item->data(Qt::UserRole).toByteArray().toStdString() == c.file);
+    }
+    boxes_.Clear();
+    tools_.GangToolSelectButtonClick();
+    ASSERT_EQ(boxes_.boxes().size(), 1u) << c.shown;
+    EXPECT_EQ(boxes_.boxes()[0].text, buffer::UnstorableNameText(folder + "/" + c.file));
+    EXPECT_NE(boxes_.boxes()[0].text.find(std::string("\"") + folder + "/" + c.shown + "\""), std::string::npos)
+        << boxes_.boxes()[0].text;
+    EXPECT_EQ(boxes_.boxes()[0].caption, "Wrong");
+    EXPECT_EQ(tools_.GangToolListBox1->count(), 0) << c.shown;
+    tools_.GangToolStartButtonClick();
+  }
+  EXPECT_TRUE(tools_.ResultRows().empty());
+  EXPECT_EQ(firmware().jobsRun(), 0u);
+  EXPECT_EQ(settings.ReadString("System", "DataPort", ""), "378");
+  EXPECT_EQ(settings.ReadInteger("GangTool", "Active", 0), 1);
+
+  // A folder whose name is not UTF-8 is entered by its bytes, and its files are queued.
+  dir_.Write("d\xE9j\xE0/x.bin", "x");
+  tools_.SetDirectory(dir_.File("d\xE9j\xE0"));
+  ASSERT_EQ(tools_.GangToolFileListBox1->count(), 1);
+  tools_.BitBtn4Click();
+  EXPECT_EQ(tools_.GangToolListBox1->count(), 1);
+  EXPECT_EQ(boxes_.boxes().size(), 1u);
 }
 
 }  // namespace
