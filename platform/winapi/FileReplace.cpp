@@ -62,6 +62,7 @@ std::string FileErrorText(int error) {
   switch (error) {
     case kNotRegularFile: return "Not a regular file";
     case kHeldByAnotherProgram: return "Another program holds it";
+    case kLinkNotFollowed: return "A link not followed: another user's, or a loop";
     default: return std::strerror(error);
   }
 }
@@ -71,8 +72,7 @@ ReplacedPath ReplacedFile(const std::string& path) {
   for (int hop = 0;; ++hop) {
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {file.string(), 0};
-    if (hop == kMaxLinkHops) return {file.string(), ELOOP};
-    if (!MayFollow(file, status)) return {file.string(), EACCES};
+    if (hop == kMaxLinkHops || !MayFollow(file, status)) return {file.string(), kLinkNotFollowed};
     std::error_code error;
     const fs::path target = fs::read_symlink(file, error);
     if (error) return {file.string(), error.value()};
@@ -84,7 +84,7 @@ int CheckReplaceable(const std::string& file) {
   struct stat status {};
   if (::lstat(file.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
   if (S_ISREG(status.st_mode)) return 0;
-  return S_ISLNK(status.st_mode) ? ELOOP : kNotRegularFile;
+  return S_ISLNK(status.st_mode) ? kLinkNotFollowed : kNotRegularFile;
 }
 
 FileBeside::FileBeside(const std::string& target, const CreateFault& fault) : target_(target) {

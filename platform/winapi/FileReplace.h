@@ -15,8 +15,9 @@
 namespace winapi {
 
 // The refusals of this layer, as errno values that FileErrorText words for the user.
-inline constexpr int kNotRegularFile = ENOTSUP;       // a FIFO, a device, a folder
+inline constexpr int kNotRegularFile = ENOTSUP;            // a FIFO, a device, a folder
 inline constexpr int kHeldByAnotherProgram = EWOULDBLOCK;  // its folder's lock, past the wait
+inline constexpr int kLinkNotFollowed = ELOOP;             // another user's link, or a loop
 
 // Why a file could not be written, in the words a box gives the user.
 std::string FileErrorText(int error);
@@ -25,7 +26,7 @@ std::string FileErrorText(int error);
 // the link stays one and a link to a file not made yet names the file to make. A link is
 // followed only when root owns it, for a program run as root; otherwise as the kernel follows
 // one, never in a sticky folder anyone may write unless this user or the folder's owner owns
-// it. `error` is then EACCES, or ELOOP for a loop of links.
+// it. `error` is then kLinkNotFollowed.
 struct ReplacedPath {
   std::string file;
   int error = 0;

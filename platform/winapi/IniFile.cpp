@@ -143,7 +143,7 @@ int ReadBounded(int fd, std::string& text) {
 int ReadSettingsText(const std::string& file, bool followLink, std::string& text) {
   struct stat status {};
   if ((followLink ? ::stat(file.c_str(), &status) : ::lstat(file.c_str(), &status)) != 0) return errno;
-  if (!S_ISREG(status.st_mode)) return S_ISLNK(status.st_mode) ? ELOOP : winapi::kNotRegularFile;
+  if (!S_ISREG(status.st_mode)) return S_ISLNK(status.st_mode) ? winapi::kLinkNotFollowed : winapi::kNotRegularFile;
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return errno;
   int error = ::fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : winapi::kNotRegularFile;

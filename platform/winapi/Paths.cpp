@@ -37,17 +37,15 @@ bool SettingsCarryName(const std::string& name, NameSource source) {
 }
 
 std::string VisibleName(const std::string& name) {
+  static constexpr const char* kAbbreviations[] = {
+      "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+      "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+      "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
   std::string shown;
   for (const char c : name) {
-    if (!IsControl(c)) {
-      shown += c;
-      continue;
-    }
     const auto byte = static_cast<unsigned char>(c);
-    const unsigned picture = byte == 0x7F ? 0x2421 : 0x2400 + byte;
-    shown += static_cast<char>(0xE0 | (picture >> 12));
-    shown += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
-    shown += static_cast<char>(0x80 | (picture & 0x3F));
+    if (!IsControl(c)) shown += c;
+    else shown += std::string("<") + (byte == 0x7F ? "DEL" : kAbbreviations[byte]) + ">";
   }
   return shown;
 }

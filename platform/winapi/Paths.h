@@ -24,8 +24,8 @@ enum class NameSource { Typed, Picked };
 // as StoredName gives it, and its '\\' is meant as a folder.
 bool SettingsCarryName(const std::string& name, NameSource source);
 
-// The name with each control character shown as its picture (U+2400 on, U+2421 for 0x7F),
-// so that a box naming it shows where it is.
+// The name with each control character shown as its ASCII abbreviation in angle brackets
+// ("a.bin<LF>b"), so that a box naming it shows where it is in any font.
 std::string VisibleName(const std::string& name);
 
 // The process's current directory, without a trailing separator.

@@ -359,7 +359,7 @@ TEST_F(LoadDialogWidgetTest, NamesTheSettingsFileCannotCarryAreRefusedByName) {
   QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, UnstorableNameText(dir_.File("pick/a.bin\nb")));
-  EXPECT_NE(boxes_.boxes()[0].text.find("a.bin\u240Ab"), std::string::npos);
+  EXPECT_NE(boxes_.boxes()[0].text.find("a.bin<LF>b"), std::string::npos);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(LoadKey("Name"), "-");
 

@@ -349,10 +349,10 @@ TEST_F(GangToolsTest, SelectRefusesByNameAFileTheSettingsFileCannotCarry) {
     const char* shown;  // in the box, after the folder
   };
   const Case cases[] = {
-      {"a.bin\nb", "a.bin", "a.bin\u240Ab"},
+      {"a.bin\nb", "a.bin", "a.bin<LF>b"},
       {"c.bin\n[System]\nDataPort=3BC\n[GangTool]\nActive=0\nX", "c.bin",
-       "c.bin\u240A[System]\u240ADataPort=3BC\u240A[GangTool]\u240AActive=0\u240AX"},
-      {"tab\tin.bin", nullptr, "tab\u2409in.bin"},
+       "c.bin<LF>[System]<LF>DataPort=3BC<LF>[GangTool]<LF>Active=0<LF>X"},
+      {"tab\tin.bin\x7F", nullptr, "tab<HT>in.bin<DEL>"},
       {"trail.bin ", "trail.bin", "trail.bin "},
   };
   TIniFile settings(dir_.File("History.ini"));

@@ -383,10 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UntrustedFileCase{"a link of another user in a sticky folder anyone may write, to a root-only file",
                           [](TempDir& dir) { return LinkOfNobody(FolderFor(dir, "shared", 01777, true), RootOnlyFile(dir)); },
-                          EACCES, false, [](TempDir& dir) { return Unchanged(dir, "secret.conf", "secret"); }},
+                          winapi::kLinkNotFollowed, false, [](TempDir& dir) { return Unchanged(dir, "secret.conf", "secret"); }},
         UntrustedFileCase{"a dangling link of another user in that user's own folder",
                           [](TempDir& dir) { return LinkOfNobody(FolderFor(dir, "run", 0755, false), dir.File("planted.conf")); },
-                          EACCES, false, [](TempDir& dir) { return !std::filesystem::exists(dir.File("planted.conf")); }},
+                          winapi::kLinkNotFollowed, false, [](TempDir& dir) { return !std::filesystem::exists(dir.File("planted.conf")); }},
         UntrustedFileCase{"root's link to a device node",
                           [](TempDir& dir) {
                             ::mknod(dir.File("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5));
