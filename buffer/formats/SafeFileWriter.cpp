@@ -13,11 +13,10 @@ namespace formats {
 SafeFileWriter::SafeFileWriter(const std::string& target, bool showFailure)
     : shown_(target), showFailure_(showFailure) {
   const winapi::ReplacedPath replaced = winapi::ReplacedFile(target);
-  target_ = replaced.file;
-  createError_ = replaced.error != 0 ? replaced.error : winapi::CheckReplaceable(target_);
+  createError_ = replaced.error;
   if (createError_ == 0) {
     file_ = std::make_unique<winapi::FileBeside>(
-        target_, [](const std::string& name) { return InjectedFailure(FileCall::Open, name); });
+        replaced.file, [](const std::string& name) { return InjectedFailure(FileCall::Open, name); });
     createError_ = file_->Error();
   }
   if (createError_ == 0) temporary_ = file_->DescriptorPath();

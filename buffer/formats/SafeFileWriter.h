@@ -41,7 +41,6 @@ class SafeFileWriter {
   bool Fail(int error);
   int SyncToDisk() const;
 
-  std::string target_;  // the path that is replaced
   std::string shown_;   // the name as the user gave it, for the box
   std::unique_ptr<winapi::FileBeside> file_;
   std::string temporary_;

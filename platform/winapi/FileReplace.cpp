@@ -87,10 +87,12 @@ int CheckReplaceable(const std::string& file) {
   return S_ISLNK(status.st_mode) ? kLinkNotFollowed : kNotRegularFile;
 }
 
-FileBeside::FileBeside(const std::string& target, const CreateFault& fault) : target_(target) {
+FileBeside::FileBeside(const std::string& target, const CreateFault& fault)
+    : target_(target), error_(CheckReplaceable(target)) {
+  if (error_ != 0) return;
   const fs::path path(target);
   struct stat existing {};
-  const bool replaces = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool replaces = ::lstat(target.c_str(), &existing) == 0;
   static unsigned counter = 0;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     char suffix[48];
@@ -139,7 +141,6 @@ int FileBeside::Rename() {
 }
 
 int ReplaceFileContent(const std::string& file, std::string_view text) {
-  if (const int refused = CheckReplaceable(file); refused != 0) return refused;
   if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return errno;
   FileBeside beside(file);
   if (!beside.Ready()) return beside.Error();

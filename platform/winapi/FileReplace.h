@@ -42,8 +42,8 @@ int CheckReplaceable(const std::string& file);
 using CreateFault = std::function<int(const std::string& name)>;
 
 // A new empty file beside `target` (a path ReplacedFile gave), created exclusively and kept
-// open, with the target's owner, group and mode when it exists. It is removed unless it has
-// been renamed over the target.
+// open, with the target's owner, group and mode when it exists. None is made for a target
+// CheckReplaceable refuses. It is removed unless it has been renamed over the target.
 class FileBeside {
  public:
   explicit FileBeside(const std::string& target, const CreateFault& fault = {});
