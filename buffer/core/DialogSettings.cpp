@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "buffer/core/Messages.h"
-#include "platform/winapi/FileReplace.h"
 #include "platform/winapi/IniFile.h"
 
 namespace buffer {
@@ -38,7 +37,7 @@ bool SettingsWritten(const IniWriteWatch& watch) {
   if (!failure->told) {
     failure->told = true;
     ShowMessage(messages::kSettingsWriteFailed,
-                failure->file + ": " + winapi::FileErrorText(failure->error));
+                failure->file + ": " + failure->reason);
   }
   return false;
 }

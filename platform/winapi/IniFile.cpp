@@ -173,6 +173,16 @@ std::chrono::milliseconds& LockWait() {
   return wait;
 }
 
+SettingsLockPause& LockPause() {
+  static SettingsLockPause pause;
+  return pause;
+}
+
+void PauseBeforeRetry() {
+  if (LockPause()) LockPause()(kLockRetry);
+  else std::this_thread::sleep_for(kLockRetry);
+}
+
 // The folders whose lock was not had within the wait, each with the time until which a
 // rewrite tries it once instead of waiting again.
 std::map<std::string, std::chrono::steady_clock::time_point>& HeldFolders() {
@@ -209,14 +219,16 @@ class FolderLock {
     auto& heldFolders = HeldFolders();
     const auto known = heldFolders.find(folder);
     const bool waits = known == heldFolders.end() || Clock::now() >= known->second;
-    const auto deadline = Clock::now() + (waits ? LockWait() : std::chrono::milliseconds{0});
-    for (;;) {
+    const auto wait = waits ? LockWait() : std::chrono::milliseconds{0};
+    // The pauses are counted rather than the clock read, so what a wait holds is what it
+    // paused, whatever the flock calls cost.
+    for (std::chrono::milliseconds waited{0};; waited += kLockRetry) {
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
         heldFolders.erase(folder);
         return true;
       }
-      if (Clock::now() >= deadline) break;
-      std::this_thread::sleep_for(kLockRetry);
+      if (waited >= wait) break;
+      PauseBeforeRetry();
     }
     if (waits) heldFolders[folder] = Clock::now() + LockWait();
     return false;
@@ -231,6 +243,8 @@ class FolderLock {
 std::chrono::milliseconds SetSettingsLockWait(std::chrono::milliseconds wait) {
   return std::exchange(LockWait(), wait);
 }
+
+SettingsLockPause SetSettingsLockPause(SettingsLockPause pause) { return std::exchange(LockPause(), std::move(pause)); }
 
 IniWriteFault SetIniWriteFault(IniWriteFault fault) {
   IniWriteFault previous = std::move(WriteFault());
@@ -277,7 +291,7 @@ bool TIniFile::ReportWriteFailure(int error) const {
   std::shared_ptr<IniWriteFailure> failure;
   for (IniWriteWatch* watch : LiveWatches()) {
     if (watch->path_ != path_ || watch->failure_) continue;
-    if (!failure) failure = std::make_shared<IniWriteFailure>(IniWriteFailure{path_, error});
+    if (!failure) failure = std::make_shared<IniWriteFailure>(IniWriteFailure{path_, error, winapi::FileErrorText(error)});
     watch->failure_ = failure;
   }
   return false;

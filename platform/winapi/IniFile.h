@@ -68,6 +68,8 @@ class TIniFile {
 struct IniWriteFailure {
   std::string file;
   int error = 0;
+  // Why, in the words a box gives the user.
+  std::string reason;
   // Set once the user has been told, so commands nested in one another tell it once.
   bool told = false;
 };
@@ -104,3 +106,8 @@ IniWriteFault SetIniWriteFault(IniWriteFault fault);
 inline constexpr std::chrono::milliseconds kSettingsLockWait{3000};
 // Replaces the wait (tests, which must not wait seconds); returns the previous one.
 std::chrono::milliseconds SetSettingsLockWait(std::chrono::milliseconds wait);
+// Each pause between two tries of a held lock; the wait ends once the pauses add up to it.
+// Tests replace the pause so that they count the time held without spending it; nullptr
+// restores sleeping. Returns the previous one.
+using SettingsLockPause = std::function<void(std::chrono::milliseconds pause)>;
+SettingsLockPause SetSettingsLockPause(SettingsLockPause pause);
