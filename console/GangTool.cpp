@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "buffer/DialogPlacement.h"
 #include "buffer/DumpEdit.h"
 #include "buffer/LoadDispatcher.h"
 #include "buffer/core/FileChecks.h"
-#include "buffer/core/Messages.h"
 #include "buffer/core/SettingsPath.h"
 #include "console/Qz_M_Unit.h"
 #include "console/core/ConnectionDisplay.h"
@@ -42,10 +42,44 @@ constexpr int kDriveRoom = 24;
 // U+FFFD in it, and its text no longer names it.
 constexpr int kNameBytes = Qt::UserRole;
 
-// A name that is not UTF-8 could be queued by its bytes, but the queue, the results and the
-// report would all name another file.
-constexpr buffer::Message kNameNotText{"Cannot queue \"%s\": its name is not UTF-8 text, so the lists and the report could not name it.",
-                                       "ERROR", winapi::MB_ICONERROR};
+// The box of a file a click does not queue.
+struct Refusal {
+  std::string text;
+  const char* caption;
+  unsigned flags;
+};
+
+// Nothing when the file at `path`, listed as `name`, may be queued.
+std::optional<Refusal> RefusalOf(const std::string& name, const std::string& path) {
+  // A name that is not UTF-8 could be queued by its bytes, but the queue, the results and the
+  // report would all name another file.
+  if (!winapi::NameReadsBack(name))
+    return Refusal{"Cannot queue \"" + path + "\": its name is not UTF-8 text, so the lists and the report could not name it.",
+                   "ERROR", winapi::MB_ICONERROR};
+  if (!winapi::SettingsCarryName(path, winapi::NameSource::Picked))
+    return Refusal{buffer::UnstorableNameText(path), buffer::kUnstorableNameCaption, winapi::MB_OK};
+  return std::nullopt;
+}
+
+// One box per click, however many files it refuses: the first one's, counting the others
+// before its closing blank lines.
+std::string WithOthersRefused(const std::string& text, size_t others) {
+  if (others == 0) return text;
+  const size_t end = text.find_last_not_of('\n') + 1;
+  const std::string count = std::to_string(others) + (others == 1 ? " more file was" : " more files were");
+  return text.substr(0, end) + "\n\n" + count + " not queued." + text.substr(end);
+}
+
+// Whether the settings file carries the paths within the folder: when it does not, each of
+// its files would be refused for the folder's part of its path, so the folder is named once.
+bool FolderCarried(const std::string& folder) {
+  return winapi::SettingsCarryName(folder + "/", winapi::NameSource::Picked);
+}
+
+std::string UnusableFolderText(const std::string& folder) {
+  return "\nCan NOT use the files of a folder whose name holds\na control character or a '\\':\n\"" +
+         winapi::VisibleName(folder) + "\"\n\n";
+}
 
 // What GANG TOOLS shows is file and folder names, and the program's own ASCII words.
 QString FromStd(const std::string& text) { return winapi::ShownName(text); }
@@ -310,18 +344,24 @@ void TGangTools::FillFileList() {
 }
 
 void TGangTools::AddToQueue(const std::vector<size_t>& rows) {
+  if (rows.empty()) return;
+  if (!FolderCarried(directory_)) {
+    winapi::MessageBox(nullptr, UnusableFolderText(directory_), buffer::kUnstorableNameCaption, winapi::MB_OK);
+    return;
+  }
   std::vector<std::string> names;
+  std::optional<Refusal> first;
+  size_t others = 0;
   for (size_t row : rows) {
     const std::string name = BytesOf(GangToolFileListBox1->item(static_cast<int>(row)));
-    const std::string path = directory_ + (directory_ == "/" ? "" : "/") + name;
-    if (!winapi::NameReadsBack(name)) {
-      buffer::ShowMessage(kNameNotText, path);
-    } else if (buffer::CheckNameStorable(path, winapi::NameSource::Picked)) {
-      names.push_back(name);
-    }
+    std::optional<Refusal> refusal = RefusalOf(name, directory_ + (directory_ == "/" ? "" : "/") + name);
+    if (!refusal) names.push_back(name);
+    else if (first) ++others;
+    else first = std::move(refusal);
   }
   queue_.Add(console::ExistingFiles(directory_, names));
   ShowQueue();
+  if (first) winapi::MessageBox(nullptr, WithOthersRefused(first->text, others), first->caption, first->flags);
 }
 
 void TGangTools::GangToolSelectButtonClick() { AddToQueue(SelectedRows(*GangToolFileListBox1)); }

@@ -88,7 +88,9 @@ class TGangTools : public QWidget {
   void FillDriveBox();
   void FillDirectoryList();
   void FillFileList();
-  // Queues the file list's rows that still are files; a name that is not UTF-8 gets a box.
+  // Queues the file list's rows that still are files. What it refuses gets one box: the
+  // folder, when its name is the cause, and then nothing is queued; else the first refused
+  // file, counting the others.
   void AddToQueue(const std::vector<size_t>& rows);
   void ShowQueue();
   // Brings rows, buttons, timer and bar in line with the jobs.

@@ -14,6 +14,7 @@ SafeFileWriter::SafeFileWriter(const std::string& target, bool showFailure)
     : shown_(target), showFailure_(showFailure) {
   const winapi::ReplacedPath replaced = winapi::ReplacedFile(target);
   createError_ = replaced.error;
+  refusal_ = replaced.refusal;
   if (createError_ == 0) {
     file_ = std::make_unique<winapi::FileBeside>(
         replaced.file, [](const std::string& name) { return InjectedFailure(FileCall::Open, name); });
@@ -45,9 +46,12 @@ bool SafeFileWriter::Commit(bool written) {
 bool SafeFileWriter::Fail(int error) {
   file_.reset();  // removes the new file
   error_ = error;
-  if (showFailure_)
-    buffer::ShowMessage(messages::kSaveFailed, "\"" + shown_ + "\": " + winapi::FileErrorText(error));
+  if (showFailure_) buffer::ShowMessage(messages::kSaveFailed, "\"" + shown_ + "\": " + ErrorText());
   return false;
+}
+
+std::string SafeFileWriter::ErrorText() const {
+  return error_ == createError_ && !refusal_.empty() ? refusal_ : winapi::FileErrorText(error_);
 }
 
 bool SaveReplacing(const std::string& target,

@@ -36,6 +36,8 @@ class SafeFileWriter {
   bool Commit(bool written);
   // The errno value of the failure, 0 while there is none.
   int Error() const { return error_; }
+  // Why it failed, in the words of a box.
+  std::string ErrorText() const;
 
  private:
   bool Fail(int error);
@@ -45,6 +47,7 @@ class SafeFileWriter {
   std::unique_ptr<winapi::FileBeside> file_;
   std::string temporary_;
   int createError_ = 0;
+  std::string refusal_;  // why a link on the way to the target was not followed
   bool showFailure_ = true;
   int error_ = 0;
 };

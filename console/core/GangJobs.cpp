@@ -66,18 +66,27 @@ bool GangJobs::Start(JobQueue& queue, const std::string& settingsPath) {
     ShowBox(kFileEmptyText, kWrongCaption);
     return false;
   }
-  if (!WriteJobLoadKeys(settingsPath, path, *size)) {
-    // The load would read another file's name.
-    ShowBox("\nCan NOT write the load settings\n" + settingsPath + "\n\n", kWrongCaption);
-    return false;
-  }
-  if (!site_.LoadFile()) return false;
+  if (!LoadJobFile(settingsPath, path, *size)) return false;
   const uint32_t sum = site_.ShowBufferInfo();
   rows_.push_back({file.name, buffer::FormatHex(sum, 8), kProcessingStatus});
   site_.PressEnter();
   queue.PopFront();
   BeginJob();
   return true;
+}
+
+bool GangJobs::LoadJobFile(const std::string& settingsPath, const std::string& path, int32_t size) {
+  // The load reads back the keys written here, whatever another program writes meanwhile.
+  const IniWriteWatch writes(settingsPath);
+  if (!WriteJobLoadKeys(settingsPath, path, size)) {
+    // The load would read another file's name.
+    IniWriteFailure* failure = writes.Failure();
+    if (failure) failure->told = true;
+    const std::string reason = failure ? failure->reason + "\n" : "";
+    ShowBox("\nCan NOT write the load settings\n" + settingsPath + "\n" + reason + "\n", kWrongCaption);
+    return false;
+  }
+  return site_.LoadFile();
 }
 
 bool GangJobs::ReDo() {

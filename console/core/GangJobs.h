@@ -76,6 +76,9 @@ class GangJobs {
  private:
   class Inside;
   void ShowBox(const std::string& text, const char* caption);
+  // Writes the [LoadDlg] keys of the file and loads it; false, after a box, when it was not
+  // placed.
+  bool LoadJobFile(const std::string& settingsPath, const std::string& path, int32_t size);
   void BeginJob();
   bool SameJob(uint32_t generation) const;
 

@@ -26,7 +26,7 @@ std::optional<std::string> WriteReport(const std::string& path, const std::vecto
   formats::SafeFileWriter file(path, false);
   if (file.Commit(file.Ready() && formats::WriteFileChunks(text, file.TemporaryName(), false)))
     return std::nullopt;
-  return "Can NOT write the result file\n" + path + "\n" + winapi::FileErrorText(file.Error());
+  return "Can NOT write the result file\n" + path + "\n" + file.ErrorText();
 }
 
 }  // namespace console

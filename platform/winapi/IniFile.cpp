@@ -96,6 +96,17 @@ bool EraseSpan(std::vector<std::string>& lines, const std::string& section) {
   return true;
 }
 
+// The section with exactly `entries`, at the end of the file; none when there are none.
+// False when the file needs no rewrite.
+bool PutSection(std::vector<std::string>& lines, const std::string& section,
+                const TIniFile::SectionEntries& entries) {
+  const bool erased = EraseSpan(lines, section);
+  if (entries.empty()) return erased;
+  lines.push_back("[" + section + "]");
+  for (const auto& [key, text] : entries) lines.push_back(key + "=" + text);
+  return true;
+}
+
 std::optional<int> ParseDecimal(const std::string& text) {
   if (text.empty()) return std::nullopt;
   errno = 0;
@@ -140,7 +151,8 @@ int ReadBounded(int fd, std::string& text) {
 // The text of a settings file: 0, ENOENT for a file that is not there, or why it cannot be
 // read. Only a regular file is opened, a device never; the open does not wait, should a FIFO
 // take the name after the check. `followLink`: whether a link at the name itself is followed.
-int ReadSettingsText(const std::string& file, bool followLink, std::string& text) {
+// `read` becomes the file the text was read from, as its descriptor saw it.
+int ReadSettingsText(const std::string& file, bool followLink, std::string& text, winapi::OriginalFile& read) {
   struct stat status {};
   if ((followLink ? ::stat(file.c_str(), &status) : ::lstat(file.c_str(), &status)) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return S_ISLNK(status.st_mode) ? winapi::kLinkNotFollowed : winapi::kNotRegularFile;
@@ -148,14 +160,16 @@ int ReadSettingsText(const std::string& file, bool followLink, std::string& text
   if (fd < 0) return errno;
   int error = ::fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : winapi::kNotRegularFile;
   if (error == 0) error = ReadBounded(fd, text);
+  if (error == 0) read = status;
   ::close(fd);
   return error;
 }
 
 // The file's lines without their line ends; none when it cannot be read (`error` says why).
-std::vector<std::string> ReadSettingsLines(const std::string& file, bool followLink, int& error) {
+std::vector<std::string> ReadSettingsLines(const std::string& file, bool followLink, int& error,
+                                           winapi::OriginalFile& read) {
   std::string text;
-  error = ReadSettingsText(file, followLink, text);
+  error = ReadSettingsText(file, followLink, text, read);
   std::vector<std::string> lines;
   if (error != 0) return lines;
   for (size_t start = 0; start < text.size();) {
@@ -253,48 +267,70 @@ IniWriteFault SetIniWriteFault(IniWriteFault fault) {
 }
 
 IniWriteWatch::IniWriteWatch(const std::string& fileName)
-    : path_(winapi::NativePath(fileName)) {
+    : path_(winapi::NativePath(fileName)), written_(IniWriteWatch::WrittenTo(path_)) {
+  if (!written_) written_ = std::make_shared<std::vector<Change>>();
   LiveWatches().push_back(this);
 }
 
 IniWriteWatch::~IniWriteWatch() { std::erase(LiveWatches(), this); }
 
+std::shared_ptr<std::vector<IniWriteWatch::Change>> IniWriteWatch::WrittenTo(const std::string& path) {
+  for (const IniWriteWatch* watch : LiveWatches())
+    if (watch->path_ == path) return watch->written_;
+  return nullptr;
+}
+
 TIniFile::TIniFile(const std::string& fileName) : path_(winapi::NativePath(fileName)) {}
 
 std::vector<std::string> TIniFile::ReadLines() const {
   int unread = 0;  // a file that cannot be read reads as defaults
-  return ReadSettingsLines(path_, true, unread);
+  winapi::OriginalFile read;
+  std::vector<std::string> lines = ReadSettingsLines(path_, true, unread, read);
+  if (const auto written = IniWriteWatch::WrittenTo(path_))
+    for (const auto& change : *written) change(lines);
+  return lines;
 }
 
 bool TIniFile::Rewrite(const std::function<bool(std::vector<std::string>&)>& change) const {
-  const int error = RewriteFile(change);
-  return error == 0 || ReportWriteFailure(error);
+  std::string refusal;
+  const int error = RewriteFile(change, refusal);
+  if (error != 0) return ReportWriteFailure(error, refusal);
+  Remember(change);
+  return true;
 }
 
-int TIniFile::RewriteFile(const std::function<bool(std::vector<std::string>&)>& change) const {
+int TIniFile::RewriteFile(const std::function<bool(std::vector<std::string>&)>& change,
+                          std::string& refusal) const {
   const winapi::ReplacedPath target = winapi::ReplacedFile(path_);
+  refusal = target.refusal;
   if (target.error != 0) return target.error;
   const FolderLock lock(target.file);
   if (!lock.Held()) return winapi::kHeldByAnotherProgram;
   int readError = 0;
-  std::vector<std::string> lines = ReadSettingsLines(target.file, false, readError);
+  winapi::OriginalFile read;
+  std::vector<std::string> lines = ReadSettingsLines(target.file, false, readError, read);
   // Written from what could not be read, the file would lose everything but this change.
   if (readError != 0 && readError != ENOENT) return readError;
   if (!change(lines)) return 0;
   if (const int injected = WriteFault() ? WriteFault()(path_) : 0; injected != 0) return injected;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  return winapi::ReplaceFileContent(target.file, text);
+  return winapi::ReplaceFileContent(target.file, text, read);
 }
 
-bool TIniFile::ReportWriteFailure(int error) const {
+bool TIniFile::ReportWriteFailure(int error, std::string reason) const {
+  if (reason.empty()) reason = winapi::FileErrorText(error);
   std::shared_ptr<IniWriteFailure> failure;
   for (IniWriteWatch* watch : LiveWatches()) {
     if (watch->path_ != path_ || watch->failure_) continue;
-    if (!failure) failure = std::make_shared<IniWriteFailure>(IniWriteFailure{path_, error, winapi::FileErrorText(error)});
+    if (!failure) failure = std::make_shared<IniWriteFailure>(IniWriteFailure{path_, error, reason});
     watch->failure_ = failure;
   }
   return false;
+}
+
+void TIniFile::Remember(const std::function<bool(std::vector<std::string>&)>& change) const {
+  if (const auto written = IniWriteWatch::WrittenTo(path_)) written->push_back(change);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -320,7 +356,8 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key,
 bool TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return ReportWriteFailure(EINVAL);
-  return Rewrite([&](std::vector<std::string>& lines) {
+  // Kept by value: a live watch replays it at every read.
+  return Rewrite([section, key, value](std::vector<std::string>& lines) {
     std::string line = key + "=" + value;
     auto span = FindSection(lines, section);
     if (!span) {
@@ -368,37 +405,39 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 }
 
 bool TIniFile::EraseSection(const std::string& section) {
-  return Rewrite([&](std::vector<std::string>& lines) { return EraseSpan(lines, section); });
+  return Rewrite([section](std::vector<std::string>& lines) { return EraseSpan(lines, section); });
 }
 
 bool TIniFile::ReplaceSection(const std::string& section,
                               const std::function<SectionEntries(const SectionValue& value)>& entries) {
   if (HasLineBreak(section)) return ReportWriteFailure(EINVAL);
   int refused = 0;
-  const bool written = Rewrite([&](std::vector<std::string>& lines) {
+  SectionEntries made;
+  std::string refusal;
+  const int error = RewriteFile([&](std::vector<std::string>& lines) {
     const SectionValue value = [&](const std::string& key) {
       const auto span = FindSection(lines, section);
       const auto at = span ? FindKey(lines, *span, key) : std::nullopt;
       return at ? ParseEntry(lines[*at])->value : std::string();
     };
-    const SectionEntries made = entries(value);
+    made = entries(value);
     if (std::any_of(made.begin(), made.end(), [](const auto& entry) {
           return HasLineBreak(entry.first) || HasLineBreak(entry.second);
         })) {
       refused = EINVAL;
       return false;
     }
-    const bool erased = EraseSpan(lines, section);
-    if (made.empty()) return erased;
-    lines.push_back("[" + section + "]");
-    for (const auto& [key, text] : made) lines.push_back(key + "=" + text);
-    return true;
-  });
-  return refused != 0 ? ReportWriteFailure(refused) : written;
+    return PutSection(lines, section, made);
+  }, refusal);
+  if (refused != 0) return ReportWriteFailure(refused);
+  if (error != 0) return ReportWriteFailure(error, refusal);
+  // What was made, not the making: a replay must not ask for the entries again.
+  Remember([section, made](std::vector<std::string>& lines) { return PutSection(lines, section, made); });
+  return true;
 }
 
 bool TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  return Rewrite([&](std::vector<std::string>& lines) {
+  return Rewrite([section, key](std::vector<std::string>& lines) {
     auto span = FindSection(lines, section);
     if (!span) return false;
     auto at = FindKey(lines, *span, key);

@@ -57,9 +57,11 @@ class TIniFile {
   // with. `change` returns false when the file needs no rewrite.
   bool Rewrite(const std::function<bool(std::vector<std::string>&)>& change) const;
   // 0, or the errno value of the step of Rewrite that failed.
-  int RewriteFile(const std::function<bool(std::vector<std::string>&)>& change) const;
+  int RewriteFile(const std::function<bool(std::vector<std::string>&)>& change, std::string& refusal) const;
   // Tells every live watch of this file of a failed write; returns false.
-  bool ReportWriteFailure(int error) const;
+  bool ReportWriteFailure(int error, std::string reason = {}) const;
+  // A change that was written, kept for the reads of the live watches of this file.
+  void Remember(const std::function<bool(std::vector<std::string>&)>& change) const;
 
   std::string path_;
 };
@@ -77,6 +79,12 @@ struct IniWriteFailure {
 // Watches the writes of one settings file while it lives, so that a command can refuse to
 // act on what the file held before a write that did not happen. Watches may nest: each
 // hears of every failure made while it lives, and all of them share one record of it.
+//
+// A watch is also the command's own view of the file. Another program started in the same
+// folder may rewrite it between this program's writes and reads (its dialog opening with
+// OK=0, its own answers), so while a watch lives, every read of the file answers what this
+// program wrote since the outermost watch began, over what the file holds: a command acts on
+// its own dialog's answers. The file is still written at once, so the next start offers them.
 class IniWriteWatch {
  public:
   explicit IniWriteWatch(const std::string& fileName);
@@ -89,8 +97,14 @@ class IniWriteWatch {
 
  private:
   friend class TIniFile;
+  using Change = std::function<bool(std::vector<std::string>& lines)>;
   std::string path_;
   std::shared_ptr<IniWriteFailure> failure_;
+  // The changes of the outermost live watch of the file at `path`, nullptr when none lives.
+  static std::shared_ptr<std::vector<Change>> WrittenTo(const std::string& path);
+
+  // The changes this program made to the file, in order, shared by nested watches.
+  std::shared_ptr<std::vector<Change>> written_;
 };
 
 // Called before every write of a settings file with its path: the errno value to fail the

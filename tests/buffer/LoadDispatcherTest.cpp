@@ -2,10 +2,14 @@
 // [LoadDlg], the detection, each format's placement, FileStartAdd and FileSize, the boxes in
 // order, the information page, JedecSendMode, and the GANG TOOLS calls with reports off.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <cerrno>
 #include <QToolButton>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -13,7 +17,9 @@
 #include "buffer/DumpEdit.h"
 #include "buffer/LoadDispatcher.h"
 #include "buffer/core/Checksum.h"
+#include "buffer/core/DialogSettings.h"
 #include "buffer/core/HexText.h"
+#include "buffer/core/LoadDialogRules.h"
 #include "buffer/core/LoadFormat.h"
 #include "buffer/core/Progress.h"
 #include "buffer/core/SettingsPath.h"
@@ -290,6 +296,58 @@ TEST_F(LoadDispatcherTest, ARefusedFileLeavesTheBufferAsItWas) {
   form_.findChild<QToolButton*>("LoadFileB")->click();
   EXPECT_EQ(Boxes(), std::vector<std::string>{"FILE NOT FOUND !|"});
   EXPECT_EQ(jedecSendMode_, 0);
+}
+
+// The Load dialog answered with `answers`; as it closes, another program started in the same
+// folder (a process of its own) writes the settings file.
+class AnsweredBesideAnotherProgram : public QDialog {
+ public:
+  AnsweredBesideAnotherProgram(LoadDialogKeys answers, std::function<void()> anotherProgram)
+      : answers_(std::move(answers)), anotherProgram_(std::move(anotherProgram)) {
+    MarkDialogOpened(kLoadDlgSection);
+  }
+  int exec() override {
+    WriteLoadDialogKeys(answers_, true);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      anotherProgram_();
+      ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return QDialog::Accepted;
+  }
+
+ private:
+  LoadDialogKeys answers_;
+  std::function<void()> anotherProgram_;
+};
+
+// Two consoles in one folder: while this one's Load dialog closes, the other opens its own
+// (OK=0) or answers it with another file and range. This load places its own file and range,
+// and the other file is not placed.
+TEST_F(LoadDispatcherTest, ALoadActsOnItsOwnDialogsAnswersWhatEverAnotherProgramWritesMeanwhile) {
+  dir_.Write("in.dat", Text(Counting(0x40)));
+  dir_.Write("other.dat", std::string(0x40, 'x'));
+  const LoadDialogKeys own{0x10, 0x1F, 0x1000, 0xFF, kFormatBinary, 0, 0, 0, dir_.File("in.dat")};
+  const LoadDialogKeys other{0, 0x3F, 0, 0xFF, kFormatBinary, 0, 0, 0, dir_.File("other.dat")};
+  const std::pair<const char*, std::function<void()>> meanwhile[] = {
+      {"opens its dialog", [] { MarkDialogOpened(kLoadDlgSection); }},
+      {"answers it", [&] { WriteLoadDialogKeys(other, true); }}};
+  SetLastLoadFormat(kFormatBinary);
+  for (const auto& [what, anotherProgram] : meanwhile) {
+    InstallToolDialog(ToolCommand::Load, [&, &anotherProgram = anotherProgram](TMainEdit&) {
+      return std::make_unique<AnsweredBesideAnotherProgram>(own, anotherProgram);
+    });
+    boxes_.Clear();
+    form_.findChild<QToolButton*>("LoadFileB")->click();
+    EXPECT_EQ(Read(0x1000, 0x11), [] { Bytes b = Counting(0x10, 0x10); b.push_back(0xFF); return b; }()) << what;
+    EXPECT_EQ(Read(0, 0x40), Bytes(0x40, 0xFF)) << what;
+    EXPECT_EQ(form_.InfoPages().LastLoadFileNameLabel->text().toStdString(), own.Name) << what;
+    const std::string report = boxes_.boxes().empty() ? "" : boxes_.boxes().back().text;
+    EXPECT_EQ(report.rfind("Address From 000010H To 00001FH", 0), 0u) << what << ": " << report;
+  }
+  EXPECT_EQ(TIniFile(SettingsPath()).ReadString("LoadDlg", "Name", ""), other.Name)
+      << "the file holds the last answers written";
 }
 
 TEST_F(LoadDispatcherTest, GangToolsLoadsWithTheLastDialogChoiceAndNoBoxes) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "buffer/core/DialogSettings.h"
+#include "buffer/core/LoadDialogRules.h"
 #include "buffer/core/SettingsPath.h"
+#include "buffer/formats/LoadSource.h"
 #include "platform/winapi/IniFile.h"
 #include "platform/winapi/ScriptedMessageBoxes.h"
 #include "tests/support/TempDir.h"
@@ -73,6 +77,45 @@ TEST_F(SettingsProtocolTest, OpeningADialogClearsAStaleOk) {
   MarkDialogOpened("LoadDlg");
   EXPECT_EQ(ReadDialogOk(Path(), "LoadDlg"), 0);
   EXPECT_EQ(TIniFile(Path()).ReadString("LoadDlg", "Name", ""), "a.bin");
+}
+
+// Two consoles started in one folder, each loading its own file through the Load dialog's
+// protocol, at once: the dialog's opening OK=0, its answers, then the command's reads. Each
+// load must act on its own dialog's answers, never on the other program's opening OK=0 or on
+// its file and range, and the file still holds the last answers written.
+TEST_F(SettingsProtocolTest, TwoProgramsInOneFolderEachLoadWhatTheirOwnDialogAnswered) {
+  constexpr int kLoads = 300;
+  std::vector<pid_t> programs;
+  for (int program = 0; program < 2; ++program) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int wrong = 0;
+      for (int load = 0; load < kLoads; ++load) {
+        const IniWriteWatch command(Path());
+        const LoadDialogKeys answers{program, 0x100 + load, 0x10 * program, 0xFF, 3, 0, 0, 1,
+                                     "/data/program" + std::to_string(program) + ".bin"};
+        MarkDialogOpened(kLoadDlgSection);
+        WriteLoadDialogKeys(answers, false);
+        const formats::LoadSettings read = formats::ReadLoadSettings();
+        const bool own = SettingsWritten(command) && ReadDialogOk(kLoadDlgSection) == 1 &&
+                         TIniFile(Path()).ReadString(kLoadDlgSection, "Name", "") == answers.Name &&
+                         read.sourceStart == program && read.sourceEnd == answers.SourceEAdd &&
+                         read.destination == answers.DistSAdd;
+        wrong += own ? 0 : 1;
+      }
+      ::_exit(std::min(wrong, 100));
+    }
+    programs.push_back(child);
+  }
+  for (const pid_t program : programs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "loads that acted on another program's answers";
+  }
+  const std::string name = TIniFile(Path()).ReadString(kLoadDlgSection, "Name", "");
+  EXPECT_TRUE(name == "/data/program0.bin" || name == "/data/program1.bin") << name;
+  EXPECT_EQ(TIniFile(Path()).ReadInteger(kLoadDlgSection, "SourceEAdd", 0), 0x100 + kLoads - 1);
 }
 
 TEST_F(SettingsProtocolTest, TheUpdateToolsFileIsJustAnotherPath) {

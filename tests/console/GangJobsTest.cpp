@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
 
 #include "console/core/GangJobs.h"
@@ -146,6 +150,7 @@ class FakeSite : public GangJobSite {
   uint32_t JobGeneration() const override { return generation; }
   bool LoadFile() override {
     ++loads;
+    if (onLoad) onLoad();
     return true;
   }
   uint32_t ShowBufferInfo() override { return sum; }
@@ -158,6 +163,7 @@ class FakeSite : public GangJobSite {
   uint32_t sum = 0x12AB34;
   int enters = 0;
   bool connected = true;
+  std::function<void()> onLoad;
 };
 
 class GangJobsTest : public ::testing::Test {
@@ -219,6 +225,29 @@ TEST_F(GangJobsTest, StartLoadsTheFirstFileWithItsKeysAndAResultEndsOnlyARunning
   EXPECT_TRUE(boxes_.boxes().empty());
 }
 
+// Another console started in the same folder opens its Load dialog (OK=0) and names another
+// file and range just as this job's load reads its keys back: the job loads its own file.
+TEST_F(GangJobsTest, AJobLoadsTheKeysItWroteWhateverAnotherProgramWritesMeanwhile) {
+  std::string loaded;
+  site_.onLoad = [&] {
+    const pid_t anotherProgram = ::fork();
+    if (anotherProgram == 0) {
+      TIniFile ini(settings_);
+      ini.WriteString("LoadDlg", "OK", "0");
+      ini.WriteString("LoadDlg", "Name", dir_.File("other.bin"));
+      ::_exit(ini.WriteInteger("LoadDlg", "SourceEAdd", 0x7F) ? 0 : 1);
+    }
+    ::waitpid(anotherProgram, nullptr, 0);
+    const TIniFile ini(settings_);
+    loaded = ini.ReadString("LoadDlg", "OK", "") + " " + ini.ReadString("LoadDlg", "Name", "") + " " +
+             ini.ReadString("LoadDlg", "SourceEAdd", "");
+  };
+  EXPECT_TRUE(Start());
+  EXPECT_EQ(loaded, "1 " + dir_.File("a.bin") + " 3");
+  EXPECT_EQ(TIniFile(settings_).ReadString("LoadDlg", "Name", ""), dir_.File("other.bin"))
+      << "once the job is under way, the file is read as it is";
+}
+
 TEST_F(GangJobsTest, TimeOutWaitsWhileConnectedAndEndsTheJobWhenTheLinkIsGone) {
   Start();
   jobs_.TimeOutTick(1000, "2");
@@ -262,6 +291,22 @@ TEST_F(GangJobsTest, ResultInsideTheWarningBoxStandsAndStartsNothing) {
   EXPECT_FALSE(jobs_.TestRound(false, false, queue_, settings_));
   EXPECT_TRUE(jobs_.TestRound(true, false, queue_, settings_));
   EXPECT_EQ(jobs_.rows().back().fileName, "b.bin");
+}
+
+// Start cannot write the load's keys: the box gives the reason, told once to any command
+// around it, and nothing is loaded.
+TEST_F(GangJobsTest, StartThatCannotWriteTheLoadKeysSaysWhy) {
+  const IniWriteFault previous = SetIniWriteFault([](const std::string&) { return EACCES; });
+  const IniWriteWatch outer(settings_);
+  EXPECT_FALSE(Start());
+  SetIniWriteFault(previous);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, "\nCan NOT write the load settings\n" + settings_ + "\nPermission denied\n\n");
+  EXPECT_EQ(boxes_.boxes()[0].caption, "Wrong");
+  ASSERT_NE(outer.Failure(), nullptr);
+  EXPECT_TRUE(outer.Failure()->told);
+  EXPECT_EQ(site_.loads, 0);
+  EXPECT_THAT(Names(queue_), ElementsAre("a.bin", "b.bin"));
 }
 
 }  // namespace

@@ -390,4 +390,45 @@ TEST_F(GangToolsTest, SelectRefusesByNameAFileTheSettingsFileCannotCarry) {
   EXPECT_EQ(boxes_.boxes().size(), 1u);
 }
 
+// One click, one box, however many files it refuses. A folder whose name the settings file
+// cannot carry is named, its control characters shown, and none of its files is queued; in a
+// good folder the first refused file is named and the others counted, and the good ones are
+// queued.
+TEST_F(GangToolsTest, OneClickRefusesInOneBox) {
+  const std::string folderText = "\nCan NOT use the files of a folder whose name holds\na control character or a '\\':\n\"";
+  const std::string fileText =
+      "\nCan NOT use a file whose name holds a control character,\nor begins or ends with a blank or holds a '\\':\n\"";
+  struct Case {
+    const char* folder;
+    std::vector<const char*> files;
+    void (TGangTools::*click)();
+    const std::string& refusal;
+    std::string named;  // in the box after the path of the test's folder
+    std::vector<std::string> queued;
+  };
+  const Case cases[] = {
+      {"back\\slash", {"a.bin", "b.bin", "c.bin"}, &TGangTools::BitBtn4Click, folderText, "back\\slash\"\n\n", {}},
+      {"tab\tbed", {"a.bin", "b.bin"}, &TGangTools::GangToolSelectButtonClick, folderText, "tab<HT>bed\"\n\n", {}},
+      {"mixed", {"a\nb.bin", "good.bin", "z.bin "}, &TGangTools::BitBtn4Click, fileText,
+       "mixed/a<LF>b.bin\"\n\n1 more file was not queued.\n\n", {"good.bin"}},
+      {"more", {"a\\b.bin", "c.bin", "tab\t.bin", "z.bin "}, &TGangTools::GangToolSelectButtonClick, fileText,
+       "more/a\\b.bin\"\n\n2 more files were not queued.\n\n", {"c.bin"}},
+  };
+  for (const Case& c : cases) {
+    for (const char* file : c.files) dir_.Write(std::string(c.folder) + "/" + file, "x");
+    tools_.SetDirectory(dir_.File(c.folder));
+    ASSERT_EQ(tools_.GangToolFileListBox1->count(), static_cast<int>(c.files.size())) << c.folder;
+    for (int i = 0; i < tools_.GangToolFileListBox1->count(); ++i) tools_.GangToolFileListBox1->item(i)->setSelected(true);
+    boxes_.Clear();
+    tools_.GangToolDelAllButtonClick();
+    (tools_.*c.click)();
+    ASSERT_EQ(boxes_.boxes().size(), 1u) << c.folder;
+    EXPECT_EQ(boxes_.boxes()[0].text, c.refusal + dir_.path().string() + "/" + c.named);
+    EXPECT_EQ(boxes_.boxes()[0].caption, "Wrong");
+    std::vector<std::string> queued;
+    for (const console::QueuedFile& file : tools_.Queue().items()) queued.push_back(file.name);
+    EXPECT_EQ(queued, c.queued) << c.folder;
+  }
+}
+
 }  // namespace

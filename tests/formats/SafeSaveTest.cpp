@@ -218,7 +218,7 @@ TEST(SafeFileWriterTest, OnlyARegularFileIsReplacedAndRootFollowsOnlyItsOwnLinks
   EXPECT_EQ(dir.Read("root.conf"), "root's own");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, "Cannot save \"" + link + "\": A link not followed: another user's, or a loop");
+  EXPECT_EQ(boxes.boxes()[0].text, "Cannot save \"" + link + "\": A link not followed: \"" + link + "\" is nobody's and points to a file of root's");
 }
 
 TEST(SafeFileWriterTest, ALinkedTargetIsSavedWhereItPointsAndTheLinkStays) {
