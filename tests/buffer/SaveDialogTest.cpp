@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
@@ -126,6 +128,8 @@ TEST_F(SaveDialogTest, RangeButtonsWriteFromZeroAndClampSevenDigits) {
 
 TEST_F(SaveDialogTest, SaveChecksRunInOrderAndOnlyAPassWritesTheKeys) {
   dir_.Write("old.bin", "old");
+  dir_.Write("t.bin ", "picked");
+  dir_.Write("t.bin", "namesake");
   const std::string oldName = dir_.File("old.bin");
   const std::string newName = dir_.File("new.bin");
   const std::pair<std::string, std::string> overwrite{"File is Exist ! Are sure to save ?",
@@ -145,6 +149,7 @@ TEST_F(SaveDialogTest, SaveChecksRunInOrderAndOnlyAPassWritesTheKeys) {
     Boxes boxes;
     bool saved;
     std::string stored = "";  // the name written, when it is not `name`
+    const char* picked = nullptr;  // a file of the folder picked in Browse once `name` is typed
   };
   const Row rows[] = {
       {oldName, {winapi::IDCANCEL}, "000000", "000000", 0, {overwrite}, false},
@@ -154,6 +159,9 @@ TEST_F(SaveDialogTest, SaveChecksRunInOrderAndOnlyAPassWritesTheKeys) {
       {oldName, {winapi::IDOK}, "000010", "000010", 0, {overwrite, notBelowEnd}, false},
       // The settings file would hand the save "old.bin" and a line of its own.
       {oldName + "\nnew", {}, "000010", "00001F", 0, {{UnstorableNameText(oldName + "\nnew"), "Wrong"}}, false},
+      // A picked name with a blank at its end would be saved as its namesake "t.bin": the
+      // pick is refused and the name typed before it stands.
+      {oldName, {winapi::IDOK, winapi::IDCANCEL}, "000010", "00001F", 0, {{UnstorableNameText(dir_.File("t.bin ")), "Wrong"}, overwrite}, false, "", "t.bin "},
       {oldName, {winapi::IDOK}, "000010", "00001F", 0, {overwrite}, true},
       {newName, {}, "000020", "000010", 0, {notBelowEnd}, false},
       {newName, {}, "000000", "100000", 0, {notBelowSize}, false},  // end = BufSize
@@ -176,6 +184,16 @@ TEST_F(SaveDialogTest, SaveChecksRunInOrderAndOnlyAPassWritesTheKeys) {
     // From here on the file shows what Save writes, in the order it writes it.
     std::filesystem::remove(SettingsPath());
     dialog.NameEdit->SetText(row.name);
+    if (row.picked) {
+      QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        files->setDirectory(QString::fromStdString(dir_.path().string()));
+        files->selectFile(QString::fromUtf8(row.picked));
+        QMetaObject::invokeMethod(files, "accept");
+      });
+      dialog.BitBtn1->click();
+    }
     dialog.SourceSAdd->setText(row.start);
     dialog.SourceEAdd->setText(row.end);
     dialog.FormatGroup->SetItemIndex(row.format);
@@ -198,6 +216,7 @@ TEST_F(SaveDialogTest, SaveChecksRunInOrderAndOnlyAPassWritesTheKeys) {
     }
   }
   EXPECT_EQ(dir_.Read("old.bin"), "old");  // the dialog writes no file
+  EXPECT_EQ(dir_.Read("t.bin"), "namesake");
   // The saved names are the history of the next dialog, the last one on top.
   TLoadSaveDlg next;
   ASSERT_EQ(next.NameEdit->count(), 2);

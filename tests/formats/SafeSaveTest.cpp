@@ -160,6 +160,30 @@ TEST_P(SafeSaveTest, ANewFileSwappedForALinkWritesNeitherTheLinkNorTheTarget) {
   EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
+// Another user who may write the folder puts a longer file of their own under the name the
+// new file is about to take: the save makes its file under another name, so the target holds
+// the new bytes and not one of the planted ones after them, and the planted file stays theirs.
+TEST_P(SafeSaveTest, AFilePlantedUnderTheNewFilesNameLendsTheSaveNoBytes) {
+  winapi::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(Save());
+  const std::string saved = dir_.Read("target");
+  const std::string planted(saved.size() + 0x1000, 'P');
+  std::string plantedName;
+  SetFileFault([&](FileCall call, const std::string& name) {
+    if (call == FileCall::Open && plantedName.empty() && name.find(".saving") != std::string::npos) {
+      plantedName = std::filesystem::path(name).filename().string();
+      dir_.Write(plantedName, planted);
+    }
+    return 0;
+  });
+  EXPECT_TRUE(Save());
+  SetFileFault({});
+  EXPECT_TRUE(dir_.Read("target") == saved) << "the target holds other bytes than the new ones";
+  ASSERT_FALSE(plantedName.empty());
+  EXPECT_TRUE(dir_.Read(plantedName) == planted) << "the planted file was written or taken";
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(All, SafeSaveTest, ::testing::ValuesIn(Writers()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -191,9 +215,10 @@ TEST(SafeFileWriterTest, AFolderThatCannotTakeTheFileGetsNone) {
   }
 }
 
-// A target that is not a regular file, or that root would reach through another user's link,
-// is refused with the box, without waiting, and stays what it was.
-TEST(SafeFileWriterTest, OnlyARegularFileIsReplacedAndRootFollowsOnlyItsOwnLinks) {
+// A target that is not a regular file, or that root would reach through another user's link to a
+// file of root's, is refused with the box, without waiting, and stays what it was; the box says
+// whose link it is and whose file it points to.
+TEST(SafeFileWriterTest, OnlyARegularFileIsReplacedAndRootRefusesAnotherUsersLinkToItsFile) {
   TempDir dir;
   ::mkfifo(dir.File("fifo.bin").c_str(), 0666);
   const std::vector<uint8_t> block(0x100, 0xAB);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,17 +26,25 @@ class IniFileTest : public ::testing::Test {
   std::string path = dir.File("History.ini");
 };
 
-// Runs `body` in a child process that is user and group 65534 (nobody): its exit status.
-int AsNobody(const std::function<int()>& body) {
+// Runs `body` in a child process that is `user` and the group of that number: its exit
+// status, -1 when it did not exit. A child that spins (a loop of links followed without end)
+// is ended by its CPU budget rather than hanging the suite.
+int AsUser(uid_t user, const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+    const rlimit budget{5, 5};
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_CPU, &budget);
+    if (::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(100);
     ::_exit(body());
   }
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+
+int AsNobody(const std::function<int()>& body) { return AsUser(65534, body); }
 
 // A write's failure as a watch of the file hears it: the errno value, 0 for a write that worked.
 int WriteFailure(const std::string& path, const std::function<bool(TIniFile&)>& write) {
@@ -287,15 +296,16 @@ TEST_F(IniFileTest, TwoProgramsRewritingOneFileLoseNoKey) {
 
 // Settings files as another user or program may leave them in a shared folder. Each is read
 // as missing, without waiting, and the write fails without touching what is there: no link
-// another user planted is followed by root, nothing but a regular file is replaced, a file
-// that cannot be read is not written from nothing, another program's lock is waited for only
+// another user planted is followed, by root or by a user whose file it points to, nor a loop
+// of links; nothing but a regular file is opened or replaced, a file that cannot be read (or
+// only past the bound) is not written from nothing, another program's lock is waited for only
 // as long as the bound, and no value writes lines of its own.
 struct UntrustedFileCase {
   const char* what;
   // Makes the scene in the folder; returns the settings file's path.
   std::function<std::string(TempDir& dir)> make;
   int error;
-  bool writtenByNobody;
+  uid_t writer;  // who reads and writes: 0 is this process, anyone else a child of theirs
   // What must still stand after the write.
   std::function<bool(TempDir& dir)> kept;
 };
@@ -309,8 +319,8 @@ TEST_P(UntrustedSettingsFileTest, ReadsAsMissingAndIsNeitherWaitedOnNorWritten) 
   const auto write = [&file] {
     return WriteFailure(file, [](TIniFile& ini) { return ini.WriteString("LoadDlg", "OK", "0"); });
   };
-  if (c.writtenByNobody) {
-    EXPECT_EQ(AsNobody([&] { return TIniFile(file).ReadString("GangTool", "Active", "none") == "none" ? write() : 99; }),
+  if (c.writer != 0) {
+    EXPECT_EQ(AsUser(c.writer, [&] { return TIniFile(file).ReadString("GangTool", "Active", "none") == "none" ? write() : 99; }),
               c.error);
   } else {
     EXPECT_EQ(TIniFile(file).ReadString("GangTool", "Active", "none"), "none");
@@ -378,30 +388,82 @@ std::unique_ptr<HeldLock>& LockOfAnotherProgram() {
   return lock;
 }
 
+// An inotify descriptor watching one file for opens, from the scene to what it keeps.
+int& OpenWatch() {
+  static int watch = -1;
+  return watch;
+}
+
+void WatchOpens(const std::string& file) {
+  OpenWatch() = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ::inotify_add_watch(OpenWatch(), file.c_str(), IN_OPEN);
+}
+
+// Whether the watched file was never opened; ends the watch.
+bool NeverOpened() {
+  alignas(inotify_event) char events[4096];
+  const bool none = OpenWatch() >= 0 && ::read(OpenWatch(), events, sizeof events) < 0 && errno == EAGAIN;
+  ::close(OpenWatch());
+  OpenWatch() = -1;
+  return none;
+}
+
+// Just past the bound of a settings file, as holes that cost no disk, and a section after them.
+constexpr off_t kPastTheBound = (off_t{16} << 20) + 1;
+const std::string kGangToolActive = "\r\n[GangTool]\r\nActive=1\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Scenes, UntrustedSettingsFileTest,
     ::testing::Values(
         UntrustedFileCase{"a link of another user in a sticky folder anyone may write, to a root-only file",
                           [](TempDir& dir) { return LinkOfNobody(FolderFor(dir, "shared", 01777, true), RootOnlyFile(dir)); },
-                          winapi::kLinkNotFollowed, false, [](TempDir& dir) { return Unchanged(dir, "secret.conf", "secret"); }},
+                          winapi::kLinkNotFollowed, 0, [](TempDir& dir) { return Unchanged(dir, "secret.conf", "secret"); }},
+        UntrustedFileCase{"a link of another user in a sticky folder anyone may write, to a file of the user who writes",
+                          [](TempDir& dir) {
+                            dir.Write("third/History.ini", "[S]\r\nK=1\r\n");
+                            for (const char* name : {"third", "third/History.ini"}) ::chown(dir.File(name).c_str(), 65533, 65533);
+                            return LinkOfNobody(FolderFor(dir, "shared", 01777, true), dir.File("third/History.ini"));
+                          },
+                          winapi::kLinkNotFollowed, 65533, [](TempDir& dir) { return Unchanged(dir, "third/History.ini", "[S]\r\nK=1\r\n"); }},
         UntrustedFileCase{"a dangling link of another user in that user's own folder",
                           [](TempDir& dir) { return LinkOfNobody(FolderFor(dir, "run", 0755, false), dir.File("planted.conf")); },
-                          winapi::kLinkNotFollowed, false, [](TempDir& dir) { return !std::filesystem::exists(dir.File("planted.conf")); }},
-        UntrustedFileCase{"root's link to a device node",
+                          winapi::kLinkNotFollowed, 0, [](TempDir& dir) { return !std::filesystem::exists(dir.File("planted.conf")); }},
+        UntrustedFileCase{"a link to itself",
+                          [](TempDir& dir) {
+                            std::filesystem::create_symlink("History.ini", dir.File("History.ini"));
+                            return dir.File("History.ini");
+                          },
+                          winapi::kLinkNotFollowed, 65534,
+                          [](TempDir& dir) { return std::filesystem::read_symlink(dir.File("History.ini")) == "History.ini"; }},
+        UntrustedFileCase{"root's link to a device node, which is never opened",
                           [](TempDir& dir) {
                             ::mknod(dir.File("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5));
                             std::filesystem::create_symlink(dir.File("zero"), dir.File("History.ini"));
+                            WatchOpens(dir.File("zero"));
                             return dir.File("History.ini");
                           },
-                          winapi::kNotRegularFile, false,
-                          [](TempDir& dir) { return std::filesystem::is_character_file(dir.File("zero")); }},
+                          winapi::kNotRegularFile, 0,
+                          [](TempDir& dir) { return NeverOpened() && std::filesystem::is_character_file(dir.File("zero")); }},
         UntrustedFileCase{"a FIFO",
                           [](TempDir& dir) {
                             ::mkfifo(dir.File("History.ini").c_str(), 0666);
                             return dir.File("History.ini");
                           },
-                          winapi::kNotRegularFile, false,
+                          winapi::kNotRegularFile, 0,
                           [](TempDir& dir) { return std::filesystem::is_fifo(dir.File("History.ini")); }},
+        UntrustedFileCase{"a file past the bound, a section at its end",
+                          [](TempDir& dir) {
+                            const int fd = ::open(dir.File("History.ini").c_str(), O_WRONLY | O_CREAT, 0644);
+                            const bool made = ::ftruncate(fd, kPastTheBound) == 0 &&
+                                              ::pwrite(fd, kGangToolActive.data(), kGangToolActive.size(), kPastTheBound) ==
+                                                  static_cast<ssize_t>(kGangToolActive.size());
+                            ::close(fd);
+                            return made ? dir.File("History.ini") : "";
+                          },
+                          EFBIG, 0,
+                          [](TempDir& dir) {
+                            return std::filesystem::file_size(dir.File("History.ini")) == kPastTheBound + kGangToolActive.size();
+                          }},
         UntrustedFileCase{"a file its user may write but not read",
                           [](TempDir& dir) {
                             const std::string file = FolderFor(dir, "own", 0755, false) + "/History.ini";
@@ -410,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                             ::chmod(file.c_str(), 0200);
                             return file;
                           },
-                          EACCES, true,
+                          EACCES, 65534,
                           [](TempDir& dir) { return Unchanged(dir, "own/History.ini", "[GangTool]\r\nActive=1\r\n"); }},
         UntrustedFileCase{"a folder whose lock another program holds past the bound",
                           [](TempDir& dir) {
@@ -419,12 +481,102 @@ INSTANTIATE_TEST_SUITE_P(
                             SetSettingsLockWait(std::chrono::milliseconds{0});
                             return LockOfAnotherProgram()->held() ? dir.File("held/History.ini") : "";
                           },
-                          winapi::kHeldByAnotherProgram, false,
+                          winapi::kHeldByAnotherProgram, 0,
                           [](TempDir& dir) {
                             SetSettingsLockWait(kSettingsLockWait);
                             LockOfAnotherProgram().reset();
                             return Unchanged(dir, "held/History.ini", "[S]\r\nK=1\r\n");
                           }}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A console started with sudo in a user's folder of links. Root follows a link it owns or one
+// whose owner owns what it points to (for a file not made yet, the folder it would be made in),
+// judging each link of a chain; a refused link is worded with whose it is and whose file it
+// points to. The links are made by user 65534 in a folder of theirs.
+TEST_F(IniFileTest, AsRootAUsersLinkIsFollowedOnlyToWhatThatUserOwns) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the scene needs root and a second user";
+  const std::string secret = RootOnlyFile(dir);
+  const std::string home = FolderFor(dir, "home", 0755, false);
+  FolderFor(dir, "home/dot", 0700, false);
+  dir.Write("home/dot/History.ini", "[S]\r\nK=1\r\n");
+  ::chown(dir.File("home/dot/History.ini").c_str(), 65534, 65534);
+  struct LinkCase {
+    const char* link;
+    std::string target;
+    std::string refusal;  // "" when followed; '@' stands for the link's own path
+  };
+  const LinkCase cases[] = {
+      {"History.ini", "dot/History.ini", ""},
+      {"New.ini", home + "/dot/New.ini", ""},
+      {"Error.ini", secret, "A link not followed: \"@\" is nobody's and points to a file of root's"},
+      {"Planted.ini", dir.File("planted.ini"), "A link not followed: \"@\" is nobody's and points into a folder of root's"},
+      {"Chain.ini", "Hop.ini", "A link not followed: \"" + home + "/Hop.ini\" is nobody's and points to a file of root's"},
+      {"Hop.ini", secret, "A link not followed: \"@\" is nobody's and points to a file of root's"},
+  };
+  for (const LinkCase& c : cases)
+    ASSERT_EQ(AsNobody([&] { return ::symlink(c.target.c_str(), (home + "/" + c.link).c_str()); }), 0) << c.link;
+  for (const LinkCase& c : cases) {
+    const std::string link = home + "/" + c.link;
+    IniWriteWatch watch(link);
+    const bool written = TIniFile(link).WriteInteger("S", "K", 2);
+    std::string refusal = c.refusal;
+    if (const size_t at = refusal.find('@'); at != std::string::npos) refusal.replace(at, 1, link);
+    EXPECT_EQ(written, refusal.empty()) << c.link;
+    EXPECT_EQ(watch.Failure() ? watch.Failure()->reason : "", refusal) << c.link;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.link;
+  }
+  EXPECT_EQ(dir.Read("home/dot/History.ini"), "[S]\r\nK=2\r\n");
+  struct stat kept {};
+  ASSERT_EQ(::stat(dir.File("home/dot/History.ini").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_uid, 65534u) << "the user's file stays theirs";
+  EXPECT_EQ(dir.Read("home/dot/New.ini"), "[S]\r\nK=2\r\n");
+  EXPECT_EQ(dir.Read("secret.conf"), "secret");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("planted.ini")));
+}
+
+// Another user who owns the folder renames a file of theirs over a root-only settings file
+// while root rewrites it: the new file would hold root's settings with that user's owner and
+// mode. The write fails, and the user's file is all that stands under the name.
+TEST_F(IniFileTest, AFileSwappedInDuringARewriteGetsNothingOfTheFileRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the scene needs root and a second user";
+  const std::string folder = FolderFor(dir, "theirs", 0755, false);
+  const std::string file = folder + "/History.ini";
+  dir.Write("theirs/History.ini", "[Secret]\r\nKey=root's\r\n");
+  ::chmod(file.c_str(), 0600);
+  ASSERT_EQ(AsNobody([&] {
+              const int fd = ::open((folder + "/mine.ini").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+              return fd >= 0 && ::write(fd, "[Mine]\r\n", 8) == 8 && ::close(fd) == 0 ? 0 : 1;
+            }),
+            0);
+  SetIniWriteFault([&](const std::string&) {
+    AsNobody([&] { return ::rename((folder + "/mine.ini").c_str(), file.c_str()); });
+    return 0;
+  });
+  EXPECT_EQ(WriteFailure(file, [](TIniFile& ini) { return ini.WriteInteger("S", "K", 1); }), winapi::kChangedMeanwhile);
+  SetIniWriteFault(nullptr);
+  EXPECT_EQ(dir.Read("theirs/History.ini"), "[Mine]\r\n");
+  struct stat swapped {};
+  ASSERT_EQ(::stat(file.c_str(), &swapped), 0);
+  EXPECT_EQ(swapped.st_uid, 65534u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "nothing left beside it";
+}
+
+// Once a wait for the lock has run out, the writes that follow to that folder try it once: a
+// command of five writes keeps the window still for one wait, not five. The pauses are
+// counted, not spent.
+TEST_F(IniFileTest, WritesAfterAWaitThatRanOutTryTheLockOnce) {
+  dir.Write("History.ini", "[S]\r\nK=1\r\n");
+  const HeldLock lock(dir.path().string());
+  ASSERT_TRUE(lock.held());
+  const auto wait = SetSettingsLockWait(kSettingsLockWait);
+  std::chrono::milliseconds paused{0};
+  SetSettingsLockPause([&paused](std::chrono::milliseconds pause) { paused += pause; });
+  for (int k = 2; k < 7; ++k)
+    EXPECT_EQ(WriteFailure(path, [k](TIniFile& ini) { return ini.WriteInteger("S", "K", k); }), winapi::kHeldByAnotherProgram);
+  SetSettingsLockPause(nullptr);
+  SetSettingsLockWait(wait);
+  EXPECT_EQ(paused, kSettingsLockWait);
+  EXPECT_EQ(dir.Read("History.ini"), "[S]\r\nK=1\r\n");
+}
 
 }  // namespace
