@@ -513,8 +513,6 @@ void TMainEdit::BlockSpeedClick() { RunTool(ToolCommand::Block, "BlockDlg", true
 
 // The search dialog answers through the form's own search fields, not the settings file.
 void TMainEdit::SearchSpeedClick() {
-  // The dialog reads the buffer's description this command wrote, not another program's.
-  const IniWriteWatch writes(SettingsPath());
   WriteBufferInfo();
   SetSearchMode(0);
   const ToolSlot& slot = SlotOf(ToolCommand::Search);
