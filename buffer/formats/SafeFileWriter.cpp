@@ -51,7 +51,7 @@ bool SafeFileWriter::Fail(int error) {
 }
 
 std::string SafeFileWriter::ErrorText() const {
-  return error_ == createError_ && !refusal_.empty() ? refusal_ : winapi::FileErrorText(error_);
+  return refusal_.empty() ? winapi::FileErrorText(error_) : refusal_;
 }
 
 bool SaveReplacing(const std::string& target,

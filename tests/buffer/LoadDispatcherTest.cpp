@@ -2,8 +2,6 @@
 // [LoadDlg], the detection, each format's placement, FileStartAdd and FileSize, the boxes in
 // order, the information page, JedecSendMode, and the GANG TOOLS calls with reports off.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDialog>
 #include <QLabel>
@@ -27,6 +25,7 @@
 #include "platform/winapi/IniFile.h"
 #include "platform/winapi/ScriptedMessageBoxes.h"
 #include "tests/buffer/AnsweredGetSum.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace buffer {
@@ -308,12 +307,10 @@ class AnsweredBesideAnotherProgram : public QDialog {
   }
   int exec() override {
     WriteLoadDialogKeys(answers_, true);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    InChildProcess([this] {
       anotherProgram_();
-      ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
+      return 0;
+    });
     return QDialog::Accepted;
   }
 

@@ -4,15 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <functional>
 
 #include "console/core/GangJobs.h"
 #include "platform/winapi/IniFile.h"
 #include "platform/winapi/ScriptedMessageBoxes.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -230,14 +228,12 @@ TEST_F(GangJobsTest, StartLoadsTheFirstFileWithItsKeysAndAResultEndsOnlyARunning
 TEST_F(GangJobsTest, AJobLoadsTheKeysItWroteWhateverAnotherProgramWritesMeanwhile) {
   std::string loaded;
   site_.onLoad = [&] {
-    const pid_t anotherProgram = ::fork();
-    if (anotherProgram == 0) {
+    InChildProcess([&] {
       TIniFile ini(settings_);
       ini.WriteString("LoadDlg", "OK", "0");
       ini.WriteString("LoadDlg", "Name", dir_.File("other.bin"));
-      ::_exit(ini.WriteInteger("LoadDlg", "SourceEAdd", 0x7F) ? 0 : 1);
-    }
-    ::waitpid(anotherProgram, nullptr, 0);
+      return ini.WriteInteger("LoadDlg", "SourceEAdd", 0x7F) ? 0 : 1;
+    });
     const TIniFile ini(settings_);
     loaded = ini.ReadString("LoadDlg", "OK", "") + " " + ini.ReadString("LoadDlg", "Name", "") + " " +
              ini.ReadString("LoadDlg", "SourceEAdd", "");

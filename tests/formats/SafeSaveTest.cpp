@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,6 +22,7 @@
 #include "buffer/formats/Tektronix.h"
 #include "platform/winapi/ScriptedMessageBoxes.h"
 #include "tests/formats/FormatTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace formats {
@@ -233,11 +233,7 @@ TEST(SafeFileWriterTest, OnlyARegularFileIsReplacedAndRootRefusesAnotherUsersLin
   dir.Write("root.conf", "root's own");
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
   const std::string link = dir.File("planted.bin");
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::symlink(dir.File("root.conf").c_str(), link.c_str()) == 0 ? 0 : 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(AsNobody([&] { return ::symlink(dir.File("root.conf").c_str(), link.c_str()); }), 0);
   winapi::ScriptedMessageBoxes boxes;
   EXPECT_FALSE(WriteBinaryFile(link, 0x20, 0, block));
   EXPECT_EQ(dir.Read("root.conf"), "root's own");

@@ -16,6 +16,7 @@
 
 #include "platform/winapi/FileReplace.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,26 +26,6 @@ class IniFileTest : public ::testing::Test {
   TempDir dir;
   std::string path = dir.File("History.ini");
 };
-
-// Runs `body` in a child process that is `user` and the group of that number: its exit
-// status, -1 when it did not exit. A child that spins (a loop of links followed without end)
-// is ended by its CPU budget rather than hanging the suite.
-int AsUser(uid_t user, const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const rlimit budget{5, 5};
-    const rlimit noCore{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    ::setrlimit(RLIMIT_CPU, &budget);
-    if (::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(100);
-    ::_exit(body());
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-int AsNobody(const std::function<int()>& body) { return AsUser(65534, body); }
 
 // A write's failure as a watch of the file hears it: the errno value, 0 for a write that worked.
 int WriteFailure(const std::string& path, const std::function<bool(TIniFile&)>& write) {
@@ -163,18 +144,13 @@ TEST_F(IniFileTest, ARewriteThatRunsOutOfRoomLeavesTheOldFile) {
   for (int k = 0; old.size() < 8192; ++k) old += "H" + std::to_string(k) + "=/data/file.hex\r\n";
   old += "[GangTool]\r\nActive=1\r\n";
   dir.Write("History.ini", old);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    IniWriteWatch watch(path);
-    const bool written = TIniFile(path).WriteString("Names", "H0", "/data/other.hex");
-    ::_exit(!written && watch.Failure() && watch.Failure()->error == EFBIG ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail with EFBIG";
+  EXPECT_EQ(InChildProcess([&] {
+              std::signal(SIGXFSZ, SIG_IGN);
+              const rlimit limit{4096, 4096};
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+              return WriteFailure(path, [](TIniFile& ini) { return ini.WriteString("Names", "H0", "/data/other.hex"); });
+            }),
+            EFBIG);
   EXPECT_EQ(dir.Read("History.ini"), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -256,16 +232,7 @@ TEST_F(IniFileTest, AnOrdinaryUserMayNotRewriteAFileThatIsNotItsOwn) {
   dir.Write("History.ini", "[S]\nK=1\n");
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
   ::chmod(path.c_str(), 0644);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    IniWriteWatch watch(path);
-    const bool written = TIniFile(path).WriteInteger("S", "K", 2);
-    ::_exit(!written && watch.Failure() && watch.Failure()->error == EACCES ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(AsNobody([&] { return WriteFailure(path, [](TIniFile& ini) { return ini.WriteInteger("S", "K", 2); }); }), EACCES);
   EXPECT_EQ(dir.Read("History.ini"), "[S]\nK=1\n");
 }
 
