@@ -17,7 +17,7 @@ SafeFileWriter::SafeFileWriter(const std::string& target, bool showFailure)
   refusal_ = replaced.refusal;
   if (createError_ == 0) {
     file_ = std::make_unique<winapi::FileBeside>(
-        replaced.file, [](const std::string& name) { return InjectedFailure(FileCall::Open, name); });
+        replaced, [](const std::string& name) { return InjectedFailure(FileCall::Open, name); });
     createError_ = file_->Error();
   }
   if (createError_ == 0) temporary_ = file_->DescriptorPath();

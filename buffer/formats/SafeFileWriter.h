@@ -5,7 +5,8 @@
 // holds either its old bytes or all the new ones. Any failure removes the temporary, leaves
 // the target as it was, and shows "Cannot save ..." naming the file and the reason. The
 // target is followed and checked as winapi::ReplacedFile and CheckReplaceable say: a link
-// another user could have planted, or anything but a regular file, is refused.
+// another user could have planted, anything but a regular file, or a file this user may not
+// write, is refused.
 #include <functional>
 #include <memory>
 #include <string>

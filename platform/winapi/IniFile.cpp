@@ -148,16 +148,13 @@ int ReadBounded(int fd, std::string& text) {
   }
 }
 
-// The text of a settings file: 0, ENOENT for a file that is not there, or why it cannot be
-// read. Only a regular file is opened, a device never; the open does not wait, should a FIFO
-// take the name after the check. `followLink`: whether a link at the name itself is followed.
-// `read` becomes the file the text was read from, as its descriptor saw it.
-int ReadSettingsText(const std::string& file, bool followLink, std::string& text, winapi::OriginalFile& read) {
-  struct stat status {};
-  if ((followLink ? ::stat(file.c_str(), &status) : ::lstat(file.c_str(), &status)) != 0) return errno;
-  if (!S_ISREG(status.st_mode)) return S_ISLNK(status.st_mode) ? winapi::kLinkNotFollowed : winapi::kNotRegularFile;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+// The text of a settings file: 0, ENOENT for a file that is not there (or a link not
+// followed), or why it cannot be read. Only a regular file is opened, a device never, and the
+// open does not wait. `read` becomes the file the text was read from, as its descriptor saw it.
+int ReadSettingsText(const winapi::ReplacedPath& file, std::string& text, winapi::OriginalFile& read) {
+  const int fd = winapi::OpenRegularForReading(file);
   if (fd < 0) return errno;
+  struct stat status {};
   int error = ::fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : winapi::kNotRegularFile;
   if (error == 0) error = ReadBounded(fd, text);
   if (error == 0) read = status;
@@ -166,10 +163,9 @@ int ReadSettingsText(const std::string& file, bool followLink, std::string& text
 }
 
 // The file's lines without their line ends; none when it cannot be read (`error` says why).
-std::vector<std::string> ReadSettingsLines(const std::string& file, bool followLink, int& error,
-                                           winapi::OriginalFile& read) {
+std::vector<std::string> ReadSettingsLines(const winapi::ReplacedPath& file, int& error, winapi::OriginalFile& read) {
   std::string text;
-  error = ReadSettingsText(file, followLink, text, read);
+  error = ReadSettingsText(file, text, read);
   std::vector<std::string> lines;
   if (error != 0) return lines;
   for (size_t start = 0; start < text.size();) {
@@ -212,10 +208,11 @@ std::map<std::string, std::chrono::steady_clock::time_point>& HeldFolders() {
 // so long.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& file) {
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  // The folder the look-up found, whatever its path names by now.
+  explicit FolderLock(const winapi::ReplacedPath& file) {
+    const std::filesystem::path parent = std::filesystem::path(file.file).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::openat(file.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     held_ = fd_ < 0 || Acquire(folder);
   }
   ~FolderLock() {
@@ -285,7 +282,7 @@ TIniFile::TIniFile(const std::string& fileName) : path_(winapi::NativePath(fileN
 std::vector<std::string> TIniFile::ReadLines() const {
   int unread = 0;  // a file that cannot be read reads as defaults
   winapi::OriginalFile read;
-  std::vector<std::string> lines = ReadSettingsLines(path_, true, unread, read);
+  std::vector<std::string> lines = ReadSettingsLines(winapi::ReplacedFile(path_), unread, read);
   if (const auto written = IniWriteWatch::WrittenTo(path_))
     for (const auto& change : *written) change(lines);
   return lines;
@@ -304,18 +301,18 @@ int TIniFile::RewriteFile(const std::function<bool(std::vector<std::string>&)>& 
   const winapi::ReplacedPath target = winapi::ReplacedFile(path_);
   refusal = target.refusal;
   if (target.error != 0) return target.error;
-  const FolderLock lock(target.file);
+  const FolderLock lock(target);
   if (!lock.Held()) return winapi::kHeldByAnotherProgram;
   int readError = 0;
   winapi::OriginalFile read;
-  std::vector<std::string> lines = ReadSettingsLines(target.file, false, readError, read);
+  std::vector<std::string> lines = ReadSettingsLines(target, readError, read);
   // Written from what could not be read, the file would lose everything but this change.
   if (readError != 0 && readError != ENOENT) return readError;
   if (!change(lines)) return 0;
   if (const int injected = WriteFault() ? WriteFault()(path_) : 0; injected != 0) return injected;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  return winapi::ReplaceFileContent(target.file, text, read);
+  return winapi::ReplaceFileContent(target, text, read);
 }
 
 bool TIniFile::ReportWriteFailure(int error, std::string reason) const {

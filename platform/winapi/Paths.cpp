@@ -8,6 +8,13 @@ namespace {
 
 std::string g_programPath;
 
+// Taken as the program starts: once its file is replaced while it runs (an upgrade), the
+// link names "... (deleted)", and a name history kept beside it would go where no start looks.
+const std::string g_startedAs = [] {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}();
+
 }  // namespace
 
 std::string NativePath(std::string path) {
@@ -58,9 +65,7 @@ std::string CurrentDirectory() {
 }
 
 std::string ProgramPath() {
-  if (!g_programPath.empty()) return g_programPath;
-  std::error_code error;
-  return std::filesystem::read_symlink("/proc/self/exe", error).string();
+  return g_programPath.empty() ? g_startedAs : g_programPath;
 }
 
 std::string ProgramIniPath() {

@@ -31,7 +31,8 @@ std::string VisibleName(const std::string& name);
 // The process's current directory, without a trailing separator.
 std::string CurrentDirectory();
 
-// The running program's own file (the executable), or the path set by SetProgramPath.
+// The running program's own file (the executable) as it was when the program started, or
+// the path set by SetProgramPath.
 std::string ProgramPath();
 // The program's own INI file: its path with the extension changed to ".INI" (added when
 // the name has none), so it lies in the program's folder.
