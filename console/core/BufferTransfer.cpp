@@ -249,6 +249,9 @@ void ServeReadAll(std::span<const uint8_t> payload, LinkState& state, TransferSi
     }
   }
   if (!PlaceIncoming(site, incoming.data(), 0, request->total, kReadAll)) return;
+  // The programmer's bytes go back to it as they came; fuses read from a logic device are
+  // already 0 and 1, so they go back the same.
+  state.JedecSendMode = 0;
   site.RefreshGrids();
 }
 
@@ -272,6 +275,7 @@ void ServeReadSegment(std::span<const uint8_t> payload, LinkState& state, Transf
     return;
   }
   if (!PlaceIncoming(site, incoming.data(), request->address, request->length, kReadSegment)) return;
+  state.JedecSendMode = 0;
   if (state.ToPcFlag == 1) {
     site.ShowPathPanel("");
     site.ShowPathPanel(kDataFromMaster);

@@ -236,6 +236,27 @@ TEST_F(TransferTest, ReadToPcBySegmentsFillsGapsAndShowsDataFromMasterOnce) {
   EXPECT_THAT(GaugeValues(), IsEmpty());
 }
 
+// A chip read after a JEDEC load is ordinary bytes: programmed into the next chip, whether read
+// whole or by segments, it arrives byte for byte, not as fuses.
+TEST_F(TransferTest, ChipReadAfterAJedecLoadIsProgrammedAsItWasRead) {
+  firmware().settings().block = 0x400;
+  firmware().settings().segmentLength = 0x400;
+  for (const bool segments : {false, true}) {
+    SCOPED_TRACE(segments ? "by segments" : "whole");
+    firmware().settings().segments = segments;
+    const std::vector<uint8_t> original = Random(0x1400);
+    chip() = original;
+    SetBuffer(0x800, {});
+    form_.JedecSendMode = 1;  // as a JEDEC load leaves it
+
+    EXPECT_EQ(RunJob(kReadToPc), 1);
+    ASSERT_EQ(WholeBuffer(), original);
+    chip().assign(original.size(), 0xFF);
+    EXPECT_EQ(RunJob(kProgram), 1);
+    EXPECT_EQ(chip(), original);
+  }
+}
+
 // Remembers the value the gauge shows at each paint.
 class GaugePaints : public QObject {
  public:
