@@ -179,6 +179,23 @@ TEST_F(IniFileTest, AFailedWriteIsHeardByEveryWatchOfItsFileAndALinkStaysALink) 
   EXPECT_EQ(TIniFile(path).ReadInteger("S", "K", 0), 2);
 }
 
+// Another program rewrites the file while a command's dialog opens a nested command (the update
+// tool's Block opening the resize): the inner command reads what the outer wrote, and the outer
+// goes on with what the inner wrote once it ends.
+TEST_F(IniFileTest, NestedWatchesOfOneFileShareWhatThisProgramWrote) {
+  IniWriteWatch outer(path);
+  ASSERT_TRUE(TIniFile(path).WriteInteger("BufInf", "BufSize", 0x20000));
+  dir.Write("History.ini", "[BufInf]\r\nBufSize=4096\r\n");  // the other program
+  {
+    IniWriteWatch inner(path);
+    EXPECT_EQ(TIniFile(path).ReadInteger("BufInf", "BufSize", 0), 0x20000);
+    ASSERT_TRUE(TIniFile(path).WriteInteger("ResizeDlg", "OK", 1));
+    dir.Write("History.ini", "[BufInf]\r\nBufSize=4096\r\n");
+  }
+  EXPECT_EQ(TIniFile(path).ReadInteger("ResizeDlg", "OK", 0), 1);
+  EXPECT_EQ(TIniFile(path).ReadInteger("BufInf", "BufSize", 0), 0x20000);
+}
+
 // What a rewrite must keep of the file it replaces. The tests run as root, which may give any
 // file any owner: a console started with sudo rewrites a file of the bench's user.
 struct KeptFileCase {
@@ -501,6 +518,24 @@ TEST_F(IniFileTest, AsRootAUsersLinkIsFollowedOnlyToWhatThatUserOwns) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("planted.ini")));
 }
 
+// In a sticky folder anyone may write, an ordinary user follows its own link and the folder
+// owner's, as the kernel does, to a file of its own.
+TEST_F(IniFileTest, AnOrdinaryUserFollowsItsOwnAndTheFolderOwnersLinkInASharedStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the scene needs root and a second user";
+  const std::string shared = FolderFor(dir, "shared", 01777, true);
+  FolderFor(dir, "own", 0755, false);
+  for (const uid_t linkOwner : {uid_t{65534}, uid_t{0}}) {
+    const std::string name = "own/" + std::to_string(linkOwner) + ".ini";
+    dir.Write(name, "[S]\r\nK=1\r\n");
+    ::chown(dir.File(name).c_str(), 65534, 65534);
+    const std::string link = shared + "/" + std::to_string(linkOwner) + ".ini";
+    ASSERT_EQ(AsUser(linkOwner, [&] { return ::symlink(dir.File(name).c_str(), link.c_str()); }), 0);
+    EXPECT_EQ(AsNobody([&] { return WriteFailure(link, [](TIniFile& ini) { return ini.WriteInteger("S", "K", 2); }); }), 0)
+        << "a link of user " << linkOwner;
+    EXPECT_EQ(dir.Read(name), "[S]\r\nK=2\r\n") << "a link of user " << linkOwner;
+  }
+}
+
 // Another user who owns the folder renames a file of theirs over a root-only settings file
 // while root rewrites it: the new file would hold root's settings with that user's owner and
 // mode. The write fails, and the user's file is all that stands under the name.
@@ -529,21 +564,27 @@ TEST_F(IniFileTest, AFileSwappedInDuringARewriteGetsNothingOfTheFileRead) {
 }
 
 // Once a wait for the lock has run out, the writes that follow to that folder try it once: a
-// command of five writes keeps the window still for one wait, not five. The pauses are
-// counted, not spent.
-TEST_F(IniFileTest, WritesAfterAWaitThatRanOutTryTheLockOnce) {
+// command of five writes keeps the window still for one wait, not five. Once the lock has been
+// had, a later hold is waited for again. The pauses are counted, not spent.
+TEST_F(IniFileTest, WritesAfterAWaitThatRanOutTryTheLockOnceUntilItIsHad) {
   dir.Write("History.ini", "[S]\r\nK=1\r\n");
-  const HeldLock lock(dir.path().string());
-  ASSERT_TRUE(lock.held());
   const auto wait = SetSettingsLockWait(kSettingsLockWait);
   std::chrono::milliseconds paused{0};
   SetSettingsLockPause([&paused](std::chrono::milliseconds pause) { paused += pause; });
-  for (int k = 2; k < 7; ++k)
-    EXPECT_EQ(WriteFailure(path, [k](TIniFile& ini) { return ini.WriteInteger("S", "K", k); }), winapi::kHeldByAnotherProgram);
+  const auto heldWrites = [&](int writes) {
+    const HeldLock lock(dir.path().string());
+    EXPECT_TRUE(lock.held());
+    paused = std::chrono::milliseconds{0};
+    for (int k = 2; k < 2 + writes; ++k)
+      EXPECT_EQ(WriteFailure(path, [k](TIniFile& ini) { return ini.WriteInteger("S", "K", k); }), winapi::kHeldByAnotherProgram);
+    return paused;
+  };
+  EXPECT_EQ(heldWrites(5), kSettingsLockWait);
+  EXPECT_EQ(dir.Read("History.ini"), "[S]\r\nK=1\r\n");
+  ASSERT_TRUE(TIniFile(path).WriteInteger("S", "K", 9));
+  EXPECT_EQ(heldWrites(1), kSettingsLockWait) << "a lock had is waited for again";
   SetSettingsLockPause(nullptr);
   SetSettingsLockWait(wait);
-  EXPECT_EQ(paused, kSettingsLockWait);
-  EXPECT_EQ(dir.Read("History.ini"), "[S]\r\nK=1\r\n");
 }
 
 }  // namespace
