@@ -94,7 +94,11 @@ LoadOutcome LoadIntoBuffer(buffer::DumpEditCore& form, FileImage image, int32_t 
     buffer::ShowMessage(messages::kDestinationOutside);
     return LoadOutcome::kRefused;
   }
-  if (form.buffer().BufSize() != bufSize) form.ResizeBuffer(static_cast<uint32_t>(bufSize));
+  // The reader's boxes let the programmer's transfers in, which may have grown the buffer:
+  // its size is taken again, so that what they brought stays under the file's data.
+  const int32_t placedSize =
+      LoadedBufferSize(profile, format.code, form.buffer().BufSize(), size);
+  if (form.buffer().BufSize() != placedSize) form.ResizeBuffer(static_cast<uint32_t>(placedSize));
 
   buffer::DumpEditFields& fields = form.fields();
   const int32_t previousStart = fields.FileStartAdd;

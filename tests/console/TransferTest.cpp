@@ -11,6 +11,7 @@
 #include <random>
 
 #include "buffer/DumpEdit.h"
+#include "buffer/LoadDispatcher.h"
 #include "console/GangTool.h"
 #include "console/Qz_M_Unit.h"
 #include "platform/portio/PortDriver.h"
@@ -255,6 +256,29 @@ TEST_F(TransferTest, ChipReadAfterAJedecLoadIsProgrammedAsItWasRead) {
     EXPECT_EQ(RunJob(kProgram), 1);
     EXPECT_EQ(chip(), original);
   }
+}
+
+// The programmer's data that arrive while a load's box is open stay, with the file over them.
+TEST_F(TransferTest, LoadKeepsWhatArrivedDuringItsBox) {
+  // The second record's checksum is wrong; the gap below the records loads as 0x00.
+  dir_.Write("in.hex", ":0300300002337A1E\r\n:02003300AABB00\r\n:00000001FF\r\n");
+  TIniFile(form_.HistoryIniPath).WriteString("LoadDlg", "Name", dir_.File("in.hex"));
+  SetBuffer(0x10000, {});
+  std::vector<uint8_t> expected = Random(0x18000);
+  boxes_.WhileShown([&](const winapi::ShownBox&) {
+    TransferDevice device(device_.wire(), DeviceTransfer::ReadAll(expected, 0x8000));
+    form_.ConnectTimerTimer();
+  });
+  int32_t size = 0;
+  formats::FileImage image;
+  ASSERT_TRUE(buffer::ReadBinaryFile(edit_, size, image));
+  EXPECT_EQ(buffer::LoadFileToBuffer(edit_, std::move(image), size, 0, 0), 1);
+
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, "File read error!!\n");
+  std::fill_n(expected.begin(), 0x30, 0x00);
+  std::ranges::copy(std::vector<uint8_t>{0x02, 0x33, 0x7A, 0xAA, 0xBB}, expected.begin() + 0x30);
+  EXPECT_EQ(WholeBuffer(), expected);
 }
 
 // Remembers the value the gauge shows at each paint.
