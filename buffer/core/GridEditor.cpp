@@ -84,7 +84,10 @@ void GridEditor::WriteHeaders() {
 }
 
 void GridEditor::RefreshGrids() {
-  editing_ = false;
+  // Data that came in under a half-typed byte do not end its entry: the next digit completes
+  // it, over them. A redraw that shows other bytes in the cell does.
+  const std::optional<std::string> entry = EntryOverSameByte();
+  editing_ = entry.has_value();
   const BufferLock lock(buffer_);
   for (int r = 1; r <= Rows(); ++r) {
     const std::int64_t rowAddress = view_.CellAddress(r, 0);
@@ -92,6 +95,14 @@ void GridEditor::RefreshGrids() {
     RefreshWords(lock, r, rowAddress);
     RefreshAddressCells(r, rowAddress);
   }
+  if (entry) Cell(editingGrid_, editingCell_.column, editingCell_.row) = *entry;
+}
+
+std::optional<std::string> GridEditor::EntryOverSameByte() const {
+  if (!editing_ || !IsHexGrid(editingGrid_) || view_.FirstRow() != editingFirstRow_ ||
+      buffer_.BufSize() != editingBufSize_)
+    return std::nullopt;
+  return Text(editingGrid_, editingCell_.column, editingCell_.row);
 }
 
 void GridEditor::ShowAddressInRow(std::int64_t address, int cursorRow) {
@@ -334,9 +345,7 @@ void GridEditor::TypeChar(GridId grid, std::uint8_t ch) {
   if (sameCell && mask == EditMask::None) text = Text(grid, cell.column, cell.row);
   if (text.size() >= kEditorLimit) return;
   text += static_cast<char>(ch);
-  editing_ = true;
-  editingGrid_ = grid;
-  editingCell_ = cell;
+  BeginEntry(grid, cell);
   SetEditText(grid, text);
 }
 
@@ -345,10 +354,16 @@ void GridEditor::EraseChar(GridId grid) {
   const GridCell cell = Cursor(grid);
   std::string text = Text(grid, cell.column, cell.row);
   if (!text.empty()) text.pop_back();
+  BeginEntry(grid, cell);
+  SetEditText(grid, text);
+}
+
+void GridEditor::BeginEntry(GridId grid, GridCell cell) {
   editing_ = true;
   editingGrid_ = grid;
   editingCell_ = cell;
-  SetEditText(grid, text);
+  editingFirstRow_ = view_.FirstRow();
+  editingBufSize_ = buffer_.BufSize();
 }
 
 void GridEditor::SetEditText(GridId grid, const std::string& text) {

@@ -6,6 +6,7 @@
 // and show what it holds.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ class GridEditor {
   // The mouse wheel: the view moves by rows (positive: toward the end), across pages.
   void WheelRows(std::int32_t rows);
 
-  // Redraws every grid's data rows from the buffer at the current view.
+  // Redraws every grid's data rows from the buffer at the current view. An unfinished hex
+  // entry stays when the view and the buffer's size are as they were when it began.
   void RefreshGrids();
 
   // Shows the byte at `address` in grid row `cursorRow` (as near to it as the view's first
@@ -103,6 +105,11 @@ class GridEditor {
   // The byte offset within its word pair of a 16-bit character column.
   int AsciiColumnOffset(int column) const { return profile_.bigEndianWords ? column : column ^ 1; }
 
+  // Typing from here on goes to the cell's in-place editor.
+  void BeginEntry(GridId grid, GridCell cell);
+  // The in-place editor's text when a redraw leaves it over the same byte: an unfinished hex
+  // entry whose view and buffer size are as they were when it began.
+  std::optional<std::string> EntryOverSameByte() const;
   void HexEdit(GridId grid, std::string text, std::size_t digits);
   // Counts a notification of a character or address grid; true when it is the one the skip
   // counter swallows.
@@ -133,6 +140,8 @@ class GridEditor {
   bool editing_ = false;
   GridId editingGrid_ = GridId::Hex8;
   GridCell editingCell_;
+  std::int64_t editingFirstRow_ = 0;
+  std::int32_t editingBufSize_ = 0;
 
   int skipEditCount_ = 0;
   int typedCount_ = 0;

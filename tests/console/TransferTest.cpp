@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <random>
 
 #include "buffer/DumpEdit.h"
+#include "buffer/DumpGrid.h"
 #include "buffer/LoadDispatcher.h"
 #include "console/GangTool.h"
 #include "console/Qz_M_Unit.h"
@@ -278,6 +280,26 @@ TEST_F(TransferTest, LoadKeepsWhatArrivedDuringItsBox) {
   EXPECT_EQ(boxes_.boxes()[0].text, "File read error!!\n");
   std::fill_n(expected.begin(), 0x30, 0x00);
   std::ranges::copy(std::vector<uint8_t>{0x02, 0x33, 0x7A, 0xAA, 0xBB}, expected.begin() + 0x30);
+  EXPECT_EQ(WholeBuffer(), expected);
+}
+
+// A transfer that leaves the view where it is lets a half-typed byte go on: A, data, B, C, D
+// give AB and CD.
+TEST_F(TransferTest, HexEntryOutlivesATransfer) {
+  SetBuffer(0x1000, {});
+  buffer::DumpGrid* grid = edit_.Grid(buffer::GridId::Hex8);
+  edit_.Core().grids().MouseDown(buffer::GridId::Hex8, 3, 2);
+  QTest::keyClicks(grid, "A");
+  std::vector<uint8_t> expected = Random(0x1000);
+  {
+    TransferDevice device(device_.wire(), DeviceTransfer::ReadAll(expected, 0x400));
+    form_.ConnectTimerTimer();
+  }
+  EXPECT_EQ(grid->item(1, 3)->text(), "A");
+  QTest::keyClicks(grid, "BCD");
+
+  expected[0x13] = 0xAB;
+  expected[0x14] = 0xCD;
   EXPECT_EQ(WholeBuffer(), expected);
 }
 
