@@ -21,6 +21,7 @@
 #include "buffer/core/SettingsPath.h"
 #include "console/Qz_M_Unit.h"
 #include "console/core/ConnectionDisplay.h"
+#include "console/core/PanelInput.h"
 #include "platform/winapi/Clock.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/Paths.h"
@@ -114,6 +115,9 @@ class FormJobSite : public console::GangJobSite {
 
   void PressEnter() override {
     if (QZ_M_Form != nullptr) QZ_M_Form->PressKey(console::kEnterKey);
+  }
+  void WithdrawEnter() override {
+    if (QZ_M_Form != nullptr) console::WithdrawJobKey(*QZ_M_Form);
   }
 
   bool LinkConnected() const override {
@@ -411,6 +415,10 @@ void TGangTools::SetJobResult(int result) {
   jobs_->SetJobResult(result);
   ShowJobs();
 }
+
+void TGangTools::KeyOffered(int32_t key, bool sent) { jobs_->KeyOffered(key, sent); }
+
+void TGangTools::DataFetched() { jobs_->DataFetched(); }
 
 uint32_t TGangTools::JobTimeOutMs() const { return console::JobTimeOutMs(ToStd(TimeOutCtrl->text())); }
 

@@ -29,8 +29,13 @@ class TGangTools : public QWidget {
   explicit TGangTools(QWidget* parent = nullptr);
   ~TGangTools() override;
 
-  // Ends the running job with the programmer's result: 1 passed, -1 failed, 0 no verdict.
+  // The programmer's result (1 passed, -1 failed, 0 no verdict): it ends the running job when
+  // it can be the run that the job's ENTER started.
   void SetJobResult(int result);
+  // What the programmer was seen doing, which tells whose run a result can be: a reply to its
+  // key request carried `key` (`sent` false: perhaps not whole), or it fetched the buffer.
+  void KeyOffered(int32_t key, bool sent);
+  void DataFetched();
   // The time-out in milliseconds.
   uint32_t JobTimeOutMs() const;
 

@@ -373,7 +373,7 @@ void TQZ_M_Form::NUM_FSBClick() { StoreHexKey(0xF); }
 void TQZ_M_Form::ESCSBClick() { console::PressKey(*this, console::kEscKey); }
 void TQZ_M_Form::ENTERSBClick() { console::PressEnterButton(*this); }
 
-void TQZ_M_Form::PressKey(int32_t code) { console::PressKey(*this, code); }
+void TQZ_M_Form::PressKey(int32_t code) { console::PressJobKey(*this, code); }
 
 void TQZ_M_Form::FormKeyDown(int virtualKey) {
   console::KeyDown(*this, virtualKey);

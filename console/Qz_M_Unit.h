@@ -93,7 +93,8 @@ class TQZ_M_Form : public QWidget, public console::LinkState, public qzlink::Com
   // The menu list's item under the pointer, -1 for none.
   void MenuListBoxClick(int index);
   void MenuListBoxDblClick(int index);
-  // A key from elsewhere (GANG TOOLS presses ENTER): replaces whatever is pending.
+  // A key from elsewhere (GANG TOOLS presses ENTER): replaces whatever is pending, and the
+  // job that pressed it can take it back while it is.
   void PressKey(int32_t code);
 
   // System menu.

@@ -102,7 +102,10 @@ void TQZ_M_Form::QZSendMenuDataCommand(qzlink::LinkPacket packet) {
 // 0xA1: the programmer fetches the pending key and menu choice.
 void TQZ_M_Form::GetKeyCodeCommand() {
   const std::array<uint8_t, 2> reply = console::PrepareKeyReply(*this);
-  if (qzlink::SendNewPacket(qzlink::kAcknowledgeCode, reply, kKeyReplyLengthField, LptBase) != 1) {
+  const bool sent = qzlink::SendNewPacket(qzlink::kAcknowledgeCode, reply, kKeyReplyLengthField, LptBase) == 1;
+  // A reply that failed may still have reached the programmer.
+  if (GangTools != nullptr) GangTools->KeyOffered(reply[0], sent);
+  if (!sent) {
     // Both stay pending and go with the next request.
     LogLinkError("GetKeyCodeCommand()->C Send key Fail!");
     return;
@@ -128,6 +131,7 @@ void TQZ_M_Form::QZSendReadDataCommand(qzlink::LinkPacket packet) {
 
 // 0xA3: the programmer takes the buffer, in blocks.
 void TQZ_M_Form::QZGetProgramDataCommand(qzlink::LinkPacket packet) {
+  if (GangTools != nullptr) GangTools->DataFetched();
   FormTransferSite site(*this);
   console::ServeProgramAll(qzlink::PacketPayload(packet), *this, site);
 }
@@ -140,6 +144,7 @@ void TQZ_M_Form::QZSendReadDataSegmentCommand(qzlink::LinkPacket packet) {
 
 // 0xA6: the programmer takes one segment of the buffer.
 void TQZ_M_Form::QZGetProgramDataSegmentCommand(qzlink::LinkPacket packet) {
+  if (GangTools != nullptr) GangTools->DataFetched();
   FormTransferSite site(*this);
   console::ServeProgramSegment(qzlink::PacketPayload(packet), *this, site);
 }

@@ -115,7 +115,10 @@ std::array<uint8_t, 2> PrepareKeyReply(LinkState& state) {
 }
 
 void KeyReplySent(LinkState& state) {
-  if (state.SelectionSentFirst == 0) state.PendingKey = kNoKey;
+  if (state.SelectionSentFirst == 0) {
+    state.PendingKey = kNoKey;
+    state.JobKeyPending = 0;
+  }
   state.MenuSelection = kNoSelection;
   state.SelectionSentFirst = 0;
 }

@@ -5,6 +5,7 @@
 #include "buffer/core/FileChecks.h"
 #include "buffer/core/HexText.h"
 #include "buffer/core/LoadDialogRules.h"
+#include "console/core/LinkState.h"
 #include "platform/winapi/IniFile.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/Paths.h"
@@ -14,6 +15,8 @@ namespace console {
 namespace {
 
 constexpr int32_t kFillByte = 0xFF;
+// The result that shows "Time out".
+constexpr int kNoVerdict = 0;
 
 }  // namespace
 
@@ -103,14 +106,53 @@ void GangJobs::BeginJob() {
   running_ = true;
   jobElapsed_ = 0;
   timerEnabled_ = true;
+  enterOffered_ = false;
+  enterTaken_ = false;
+}
+
+void GangJobs::EndJob(int result) {
+  rows_.back().status = StatusForResult(result);
+  running_ = false;
+  timerEnabled_ = false;
 }
 
 void GangJobs::SetJobResult(int result) {
-  timerEnabled_ = false;
+  // The earlier run, when there is one, has reported now, whichever row waits.
+  const bool earlierRun = std::exchange(earlierRunUnreported_, false);
   // A result that comes when no job runs belongs to no row.
-  if (!running_ || rows_.empty()) return;
-  rows_.back().status = StatusForResult(result);
-  running_ = false;
+  if (!running_ || rows_.empty()) {
+    timerEnabled_ = false;
+    return;
+  }
+  // Before the programmer took this job's ENTER it comes from another run: the job waits on.
+  if (!enterTaken_) return;
+  // The programmer took this job's ENTER while the earlier run went on, and dropped it or ran
+  // it: the verdict cannot be told apart, so the user runs the job again.
+  EndJob(earlierRun ? kNoVerdict : result);
+}
+
+void GangJobs::KeyOffered(int32_t key, bool sent) {
+  if (key != kEnterKey) return;
+  if (!running_) {
+    // It may start a run whose result comes while the next job waits.
+    earlierRunUnreported_ = true;
+    return;
+  }
+  enterOffered_ = true;
+  enterTaken_ = enterTaken_ || sent;
+}
+
+void GangJobs::DataFetched() {
+  // A run that fetches before the running job's ENTER went out is another's.
+  if (!running_ || !enterOffered_) earlierRunUnreported_ = true;
+}
+
+void GangJobs::TimeOut() {
+  // The job's run must not start once the user was told it timed out.
+  site_.WithdrawEnter();
+  // Its ENTER may have started a run all the same, whose result is still to come.
+  if (enterOffered_) earlierRunUnreported_ = true;
+  EndJob(kNoVerdict);
 }
 
 bool GangJobs::SameJob(uint32_t generation) const { return running_ && site_.JobGeneration() == generation; }
@@ -128,7 +170,7 @@ void GangJobs::TimeOutTick(uint32_t interval, std::string_view timeOutText) {
     if (!SameJob(generation)) return;
     if (!site_.LinkConnected()) {
       ShowBox(kMissingConnectionText, kErrorCaption);
-      if (SameJob(generation)) SetJobResult(0);
+      if (SameJob(generation)) TimeOut();
       return;
     }
     jobElapsed_ = 0;

@@ -5,6 +5,11 @@
 // state after every call: the rows, the buttons (off while a job runs), the time-out timer and
 // its bar.
 //
+// The programmer's result names no run. A job takes it only when it can be the run that the
+// job's own ENTER started: the programmer took that ENTER, and no earlier run that the console
+// saw start (by an ENTER, or by a fetch of the buffer) may still report. Otherwise a job would
+// record a run that began before its Start, on other data, as its own.
+//
 // The boxes shown here run loops of their own, in which the link keeps ticking: a result may
 // arrive, and with it a new job could start. So the time-out tick notes the job generation
 // before each box and leaves everything alone when the job has ended or changed meanwhile.
@@ -34,6 +39,9 @@ class GangJobSite {
   // The information page brought up to date; gives the checksum of the load.
   virtual uint32_t ShowBufferInfo() = 0;
   virtual void PressEnter() = 0;
+  // The ENTER PressEnter stored is no longer pending, unless the programmer took it or the
+  // user pressed a key since.
+  virtual void WithdrawEnter() = 0;
   // The connection panel says "Connecting".
   virtual bool LinkConnected() const = 0;
 };
@@ -64,9 +72,15 @@ class GangJobs {
   bool Start(JobQueue& queue, const std::string& settingsPath);
   // The last row's job again, on the buffer as it is.
   bool ReDo();
-  // The programmer's result (1 passed, -1 failed, 0 no verdict) or the time-out's 0. Only a
-  // running job takes it; the timer stops in any case.
+  // The programmer's result (1 passed, -1 failed, 0 no verdict). It ends the running job when
+  // it can be the run of the job's ENTER: with its verdict, or as "Time out" when an earlier
+  // run may have sent it. A result before the job's ENTER was taken leaves the job waiting.
   void SetJobResult(int result);
+  // The programmer was sent a reply to its key request carrying `key`; `sent` false when the
+  // reply failed, and may have reached it all the same.
+  void KeyOffered(int32_t key, bool sent);
+  // The programmer asked for the buffer's data (0xA3, 0xA6).
+  void DataFetched();
   // One tick of the time-out timer, `interval` milliseconds after the last.
   void TimeOutTick(uint32_t interval, std::string_view timeOutText);
   // One round of the test timer: Start when "test" is checked and no job runs, unless a
@@ -80,6 +94,9 @@ class GangJobs {
   // placed.
   bool LoadJobFile(const std::string& settingsPath, const std::string& path, int32_t size);
   void BeginJob();
+  void EndJob(int result);
+  // The time-out ends the job with its link down.
+  void TimeOut();
   bool SameJob(uint32_t generation) const;
 
   GangJobSite& site_;
@@ -87,6 +104,11 @@ class GangJobs {
   bool running_ = false;
   bool timerEnabled_ = false;
   uint32_t jobElapsed_ = 0;
+  // The running job's ENTER: a reply carried it (perhaps not whole), and one went out whole.
+  bool enterOffered_ = false;
+  bool enterTaken_ = false;
+  // A run that no running job owns may still send its result.
+  bool earlierRunUnreported_ = false;
   TimeOutBar bar_;
   int inside_ = 0;  // Start, a tick or a box of ours is under way
 };

@@ -26,6 +26,9 @@ struct LinkState {
   uint32_t LptBase = 0;
   std::array<uint32_t, kLptTableSize> LptBaseTable{};
   int32_t PendingKey = 0;
+  // 1 while the pending key is the one a GANG job pressed: the job's end takes it back, and a
+  // key the user presses makes it the user's.
+  uint8_t JobKeyPending = 0;
   int32_t MenuSelection = 0;
   uint32_t AliveTime = 0;
   uint32_t NoAnswerTime = 0;

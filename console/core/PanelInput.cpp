@@ -4,10 +4,26 @@ namespace console {
 
 int32_t HexKeyCode(int digit) { return kHexKey0 + (digit & 0x0F); }
 
-void PressKey(LinkState& state, int32_t code) { state.PendingKey = code; }
+void PressKey(LinkState& state, int32_t code) {
+  state.PendingKey = code;
+  state.JobKeyPending = 0;
+}
 
 void PressEnterButton(LinkState& state) {
   if (state.PendingKey == kNoKey) state.PendingKey = kEnterKey;
+  // The user wants an ENTER too, even when one was pending already.
+  state.JobKeyPending = 0;
+}
+
+void PressJobKey(LinkState& state, int32_t code) {
+  state.PendingKey = code;
+  state.JobKeyPending = 1;
+}
+
+void WithdrawJobKey(LinkState& state) {
+  if (state.JobKeyPending == 0) return;
+  state.PendingKey = kNoKey;
+  state.JobKeyPending = 0;
 }
 
 int DigitRowVirtualKey(uint32_t keycode) {

@@ -17,10 +17,15 @@ inline constexpr int kVkDown = 0x28;
 // The code of hex key `digit` (0..15).
 int32_t HexKeyCode(int digit);
 
-// A key from the keypad or the job queue: replaces whatever is pending.
+// A key from the keypad: replaces whatever is pending.
 void PressKey(LinkState& state, int32_t code);
 // The on-screen ENTER never replaces a key that has not been fetched yet.
 void PressEnterButton(LinkState& state);
+// A key from the job queue: replaces whatever is pending, and stays the job's until the
+// programmer takes it or the user presses a key.
+void PressJobKey(LinkState& state, int32_t code);
+// The job's key, when it is still pending and still the job's, is no longer pending.
+void WithdrawJobKey(LinkState& state);
 
 // The virtual key of a key of the digit row, found by its position on the keyboard (its
 // X keycode, as X11 and Wayland report it), whatever the layout and the shift state give;

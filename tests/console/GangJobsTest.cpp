@@ -153,6 +153,7 @@ class FakeSite : public GangJobSite {
   }
   uint32_t ShowBufferInfo() override { return sum; }
   void PressEnter() override { ++enters; }
+  void WithdrawEnter() override { ++withdrawals; }
   bool LinkConnected() const override { return connected; }
 
   bool busy = false;
@@ -160,6 +161,7 @@ class FakeSite : public GangJobSite {
   int loads = 0;
   uint32_t sum = 0x12AB34;
   int enters = 0;
+  int withdrawals = 0;
   bool connected = true;
   std::function<void()> onLoad;
 };
@@ -172,6 +174,8 @@ class GangJobsTest : public ::testing::Test {
     queue_.Add(Files({"b.bin", "a.bin"}, dir_.path().string()));
   }
   bool Start() { return jobs_.Start(queue_, settings_); }
+  // The programmer takes the job's ENTER.
+  void TakeEnter() { jobs_.KeyOffered(kEnterKey, true); }
   std::vector<std::string> Statuses() const {
     std::vector<std::string> statuses;
     for (const ResultRow& row : jobs_.rows()) statuses.push_back(row.status);
@@ -206,6 +210,7 @@ TEST_F(GangJobsTest, StartLoadsTheFirstFileWithItsKeysAndAResultEndsOnlyARunning
   EXPECT_TRUE(jobs_.timerEnabled());
   EXPECT_FALSE(Start());  // one job at a time
 
+  TakeEnter();
   jobs_.SetJobResult(-1);
   EXPECT_FALSE(jobs_.running());
   EXPECT_FALSE(jobs_.timerEnabled());
@@ -215,6 +220,7 @@ TEST_F(GangJobsTest, StartLoadsTheFirstFileWithItsKeysAndAResultEndsOnlyARunning
   EXPECT_TRUE(jobs_.ReDo());
   EXPECT_EQ(jobs_.rows().back(), (ResultRow{"a.bin", "0012AB34", "Processing"}));
   EXPECT_EQ(site_.loads, 1);  // not reloaded
+  TakeEnter();
   jobs_.SetJobResult(0);
   EXPECT_THAT(Statuses(), ElementsAre("Fail", "Time out"));
   site_.busy = true;  // a transaction runs
@@ -269,6 +275,7 @@ TEST_F(GangJobsTest, TimeOutWaitsWhileConnectedAndEndsTheJobWhenTheLinkIsGone) {
 // job starts from the test timer meanwhile.
 TEST_F(GangJobsTest, ResultInsideTheWarningBoxStandsAndStartsNothing) {
   Start();
+  TakeEnter();
   int startsInBox = 0;
   boxes_.WhileShown([&](const winapi::ShownBox&) {
     jobs_.SetJobResult(1);
@@ -287,6 +294,49 @@ TEST_F(GangJobsTest, ResultInsideTheWarningBoxStandsAndStartsNothing) {
   EXPECT_FALSE(jobs_.TestRound(false, false, queue_, settings_));
   EXPECT_TRUE(jobs_.TestRound(true, false, queue_, settings_));
   EXPECT_EQ(jobs_.rows().back().fileName, "b.bin");
+}
+
+// A result names no run: a job takes it only when the programmer took the job's ENTER and no
+// earlier run may still report. Events: S starts a job (then ReDo), E the programmer takes
+// the ENTER, e a reply carrying it fails, F the programmer fetches the buffer, P a passing
+// and X a failing result, T the time-out with the link down.
+TEST_F(GangJobsTest, AJobTakesOnlyTheResultOfTheRunItsEnterStarted) {
+  struct Case {
+    const char* events;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {"SXEP", {"Finished"}},                                // the first result came before the ENTER
+      {"SETSEPSEP", {"Time out", "Time out", "Finished"}},  // A's run reports during B
+      {"SETPSEP", {"Time out", "Finished"}},                // A's run reports between the jobs
+      {"SeTSEP", {"Time out", "Time out"}},                 // A's ENTER may have gone out
+      {"STSEP", {"Time out", "Finished"}},                  // A's ENTER never went out
+      {"ESEP", {"Time out"}},                               // an ENTER of no job's
+      {"SFEP", {"Time out"}},                               // a run fetched before the ENTER
+  };
+  for (const Case& c : cases) {
+    FakeSite site;
+    GangJobs jobs(site);
+    JobQueue queue;
+    queue.Add(Files({"a.bin"}, dir_.path().string()));
+    for (const char* event = c.events; *event != '\0'; ++event) {
+      switch (*event) {
+        case 'S': jobs.rows().empty() ? jobs.Start(queue, settings_) : jobs.ReDo(); break;
+        case 'E': jobs.KeyOffered(kEnterKey, true); break;
+        case 'e': jobs.KeyOffered(kEnterKey, false); break;
+        case 'F': jobs.DataFetched(); break;
+        case 'P': jobs.SetJobResult(1); break;
+        case 'X': jobs.SetJobResult(-1); break;
+        case 'T':
+          site.connected = false;
+          for (int i = 0; i < 5 && jobs.running(); ++i) jobs.TimeOutTick(1000, "1");
+          break;
+      }
+    }
+    std::vector<std::string> statuses;
+    for (const ResultRow& row : jobs.rows()) statuses.push_back(row.status);
+    EXPECT_EQ(statuses, c.statuses) << c.events;
+  }
 }
 
 // Start cannot write the load's keys: the box gives the reason, told once to any command

@@ -235,6 +235,58 @@ TEST_F(GangToolsTest, TimeOutKeepsALateResultAndEndsAJobWithoutLink) {
   EXPECT_TRUE(tools_.GangToolStartButton->isEnabled());
 }
 
+// The cable comes out after the programmer took A's ENTER and fetched A's data, so A times
+// out; B is started by hand and the cable goes back in. The programmer, still running A,
+// drops B's ENTER and sends A's result: B was never programmed, so it times out too, and the
+// next run of it is normal again.
+TEST_F(GangToolsTest, ResultOfTheRunBeforeAStartIsNotTheNewJobs) {
+  const std::string a = WriteFile("batch/a.bin", 0x800);
+  const std::string b = WriteFile("batch/b.bin", 0x800);
+  Queue("batch");
+  tools_.TimeOutCtrl->setText("1");
+  firmware().settings().jobPolls = 200;  // far longer than the time-out
+  tools_.GangToolStartButtonClick();
+  for (int i = 0; i < 40 && firmware().chip() != Programmed(a); ++i) form_.ConnectTimerTimer();
+  ASSERT_EQ(firmware().chip(), Programmed(a));
+  device_.wire().SetPresent(false);
+  RunUntilVerdict(1);
+  EXPECT_EQ(Status(), "Time out");
+
+  tools_.GangToolStartButtonClick();
+  device_.wire().SetPresent(true);
+  RunUntilVerdict(2);
+  EXPECT_THAT(Shown(2), ElementsAre("Time out", "Time out"));
+  EXPECT_EQ(firmware().jobsRun(), 1u);
+  EXPECT_EQ(firmware().chip(), Programmed(a));
+
+  tools_.GangToolReDoButtonClick();
+  RunUntilVerdict(3);
+  EXPECT_EQ(Status(), "Finished");
+  EXPECT_EQ(firmware().chip(), Programmed(b));
+}
+
+// A job times out before the programmer could take its ENTER: the key is taken back, so no
+// run starts once the cable is back. A key the user pressed since stays.
+TEST_F(GangToolsTest, TimeOutTakesBackTheJobsPendingEnterOnly) {
+  WriteFile("batch/a.bin", 0x100);
+  WriteFile("batch/b.bin", 0x100);
+  Queue("batch");
+  tools_.TimeOutCtrl->setText("1");
+  device_.wire().SetPresent(false);
+  tools_.GangToolStartButtonClick();
+  RunUntilVerdict(1);
+  EXPECT_EQ(Status(), "Time out");
+  device_.wire().SetPresent(true);
+  for (int i = 0; i < 5; ++i) Second();
+  EXPECT_EQ(firmware().jobsRun(), 0u);
+
+  device_.wire().SetPresent(false);
+  tools_.GangToolStartButtonClick();
+  form_.NUM_5SBClick();
+  RunUntilVerdict(2);
+  EXPECT_EQ(form_.PendingKey, 0x15);
+}
+
 // The form's own checks: the time-out edit, ReDo, Select with a selection, Delete.
 TEST_F(GangToolsTest, FormChecksItsEntriesAndRepeatsTheLastJob) {
   tools_.TimeOutCtrl->setText("12a");

@@ -359,6 +359,7 @@ TEST_F(LinkLoopTest, ShortPayloadsAreNeverReadPastTheirEnd) {
   EXPECT_THAT(MenuItems(), ElementsAre("[00]ONE"));
 
   StartGangJob();
+  gangTools_->KeyOffered(console::kEnterKey, true);  // the programmer took the job's ENTER
   device_.wire().QueueCommand(0xA7, std::vector<uint8_t>{1});
   Ticks(1);
   EXPECT_EQ(GangStatus(), "Time out");
