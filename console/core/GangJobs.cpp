@@ -148,8 +148,6 @@ void GangJobs::DataFetched() {
 }
 
 void GangJobs::TimeOut() {
-  // The job's run must not start once the user was told it timed out.
-  site_.WithdrawEnter();
   // Its ENTER may have started a run all the same, whose result is still to come.
   if (enterOffered_) earlierRunUnreported_ = true;
   EndJob(kNoVerdict);
@@ -169,6 +167,9 @@ void GangJobs::TimeOutTick(uint32_t interval, std::string_view timeOutText) {
     ShowBox(kTimeOutText, kTimeOutCaption);
     if (!SameJob(generation)) return;
     if (!site_.LinkConnected()) {
+      // The job is over for the user from this box on, though the link ticks while it is open:
+      // its run must not start once the cable is back.
+      site_.WithdrawEnter();
       ShowBox(kMissingConnectionText, kErrorCaption);
       if (SameJob(generation)) TimeOut();
       return;

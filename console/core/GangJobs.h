@@ -95,7 +95,7 @@ class GangJobs {
   bool LoadJobFile(const std::string& settingsPath, const std::string& path, int32_t size);
   void BeginJob();
   void EndJob(int result);
-  // The time-out ends the job with its link down.
+  // The time-out ends the job with its link down, its ENTER taken back.
   void TimeOut();
   bool SameJob(uint32_t generation) const;
 
