@@ -18,23 +18,10 @@ namespace {
 using bench::PacketGetAccesses;
 using bench::PacketSendAccesses;
 using programmer::DeviceTransfer;
-using programmer::WirePoint;
 
 constexpr uint32_t kBase = 0x378;
-// A call past this many accesses is stopped: far more than any one fault can cost, far less
-// than a loop that never ends.
-constexpr uint64_t kCallCap = 100'000'000;
 // A clean poll: six writes of data and control, five reads.
 constexpr uint64_t kCleanPoll = 17;
-
-constexpr WirePoint kConsolePoints[] = {
-    WirePoint::PollStep1,   WirePoint::PollStep2,   WirePoint::PollStep3,    WirePoint::PollStep4,
-    WirePoint::PollStep5,   WirePoint::ReceiveOpen, WirePoint::ReceivePair,  WirePoint::ReceiveClose,
-    WirePoint::SendOpen,    WirePoint::SendNibble,  WirePoint::SendClose};
-// The read counts at which the console's waits give up: the poll's, and the handshakes' (an
-// uncounted read, 100,000 re-reads and the one past them).
-constexpr uint32_t kConsoleEdges[] = {30000, 300000, 100000, 100001, 100002};
-constexpr WireSide kConsoleSide{kConsolePoints, kConsoleEdges};
 
 uint32_t Blocks(uint32_t total, uint32_t block) { return total / block + (total % block != 0 ? 1 : 0); }
 
@@ -117,8 +104,8 @@ void CoreHandlers::Acknowledge(qzlink::LinkPacket packet) {
 
 void CoreHandlers::GetKeyCodeCommand() {
   handed = qzlink::LinkPacket{};
-  const std::array<uint8_t, 2> reply = console::PrepareKeyReply(state_);
-  acknowledged = Send(reply);
+  keyReply = console::PrepareKeyReply(state_);
+  acknowledged = Send(keyReply);
   if (acknowledged) console::KeyReplySent(state_);
 }
 

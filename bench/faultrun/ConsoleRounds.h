@@ -4,6 +4,7 @@
 // command and runs the device's side of it. Each round runs one transaction with a fault,
 // checks what the PC took and left, and retries the same transaction clean, which must
 // succeed.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,20 @@
 #include "tests/support/RecordingTransferSite.h"
 
 namespace faultrun {
+
+// A call past this many accesses is stopped: far more than any one fault can cost, far less
+// than a loop that never ends.
+inline constexpr uint64_t kCallCap = 100'000'000;
+// The console's side of the wire: the answers its programmer gives, and the read counts at
+// which its waits give up.
+inline constexpr programmer::WirePoint kConsolePoints[] = {
+    programmer::WirePoint::PollStep1,   programmer::WirePoint::PollStep2,    programmer::WirePoint::PollStep3,
+    programmer::WirePoint::PollStep4,   programmer::WirePoint::PollStep5,    programmer::WirePoint::ReceiveOpen,
+    programmer::WirePoint::ReceivePair, programmer::WirePoint::ReceiveClose, programmer::WirePoint::SendOpen,
+    programmer::WirePoint::SendNibble,  programmer::WirePoint::SendClose};
+// The poll's, and the handshakes' (an uncounted read, 100,000 re-reads and the one past them).
+inline constexpr uint32_t kConsoleEdges[] = {30000, 300000, 100000, 100001, 100002};
+inline constexpr WireSide kConsoleSide{kConsolePoints, kConsoleEdges};
 
 // The device: it offers one command; a transfer's frames are the device's side of it, any
 // other command is answered by the PC's acknowledge, which is kept.
@@ -58,6 +73,8 @@ class CoreHandlers : public qzlink::CommandHandlers {
 
   std::optional<qzlink::LinkPacket> handed;
   bool acknowledged = false;
+  // The last reply to a key request: the key, then the menu choice.
+  std::array<uint8_t, 2> keyReply{};
   // Every acknowledge the PC sent or tried to send: the device may take one late, when the
   // PC's last write of it was lost and the next poll's first write finishes it.
   std::vector<qzlink::LinkPacket> sent;

@@ -26,6 +26,10 @@ struct Tally {
   uint64_t bufferChangedOnFailure = 0;
   uint64_t recoveryFailures = 0;
   uint64_t overruns = 0;  // calls past their bound of accesses, or waits past theirs
+  uint64_t foreignVerdicts = 0;  // GANG rows that say "Finished" or "Fail" with another run's result
+  uint64_t runsWithoutRow = 0;   // programmer runs a GANG job started after it had ended
+  // GANG jobs' rows by status.
+  std::map<std::string, uint64_t> gangStatuses;
   // Worth knowing, no fault of the PC's: the protocol gives it no way to tell.
   uint64_t unconfirmedEnds = 0;      // the PC's closing packet was sent but the device never took it
   uint64_t deviceTookFailed = 0;     // the device completed what the PC reported as failed
@@ -33,6 +37,7 @@ struct Tally {
   uint64_t deviceRestarts = 0;       // update mode left mid-frame, restarted before the retry
   uint64_t damagedIdentities = 0;    // identity replies taken damaged (update frames carry no checked CRC)
   uint64_t earlyEndsKeptOldImage = 0; // the device ended the run early, said it went well, kept its image
+  uint64_t gangOwnVerdictsTimedOut = 0;  // GANG rows ended "Time out" by their own run's verdict, told from no earlier run's
   std::map<std::string, CallStat> calls;
   std::vector<std::string> problems;  // the first invariant breaks, described
 
@@ -40,7 +45,9 @@ struct Tally {
     ++counter;
     if (problems.size() < 20) problems.push_back(what);
   }
-  uint64_t Broken() const { return silentCorruptions + bufferChangedOnFailure + recoveryFailures + overruns; }
+  uint64_t Broken() const {
+    return silentCorruptions + bufferChangedOnFailure + recoveryFailures + overruns + foreignVerdicts + runsWithoutRow;
+  }
 };
 
 }  // namespace faultrun
