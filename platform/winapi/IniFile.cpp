@@ -155,7 +155,7 @@ int ReadSettingsText(const winapi::ReplacedPath& file, std::string& text, winapi
   const int fd = winapi::OpenRegularForReading(file);
   if (fd < 0) return errno;
   struct stat status {};
-  int error = ::fstat(fd, &status) != 0 ? errno : S_ISREG(status.st_mode) ? 0 : winapi::kNotRegularFile;
+  int error = ::fstat(fd, &status) != 0 ? errno : 0;
   if (error == 0) error = ReadBounded(fd, text);
   if (error == 0) read = status;
   ::close(fd);
